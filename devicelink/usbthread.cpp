@@ -1,0 +1,121 @@
+#include "devicelink/usbthread.h"
+
+#include "devicelink/usbevent.h"
+
+#include <QCoreApplication>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+namespace {
+
+// Written by the GUI thread, read by the reader on every pass. The condition
+// lets an idle reader sleep until something changes instead of polling.
+struct ReaderGate {
+    std::atomic<bool> enabled{false};
+    std::atomic<hid::Handle> handle{hid::InvalidHandle};
+    std::mutex mutex;
+    std::condition_variable changed;
+
+    void notify()
+    {
+        { std::lock_guard<std::mutex> lock(mutex); }
+        changed.notify_all();
+    }
+
+    template <typename Predicate>
+    void waitFor(std::chrono::milliseconds limit, Predicate done)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait_for(lock, limit, done);
+    }
+};
+
+ReaderGate &gate()
+{
+    static ReaderGate g;
+    return g;
+}
+
+// After a failed read the device is usually gone and the next read fails at
+// once; pausing keeps a dead link from flooding the window with events.
+constexpr std::chrono::milliseconds FailedReadPause{100};
+// An idle reader also re-checks now and then, in case a change was missed.
+constexpr std::chrono::milliseconds IdleRecheck{1000};
+
+} // namespace
+
+namespace devicelink {
+bool readerEnabled()
+{
+    return gate().enabled;
+}
+hid::Handle readerHandle()
+{
+    return gate().handle;
+}
+} // namespace devicelink
+
+USBThread::USBThread(QObject *receiver, hid::Handle handle, bool enable, QObject *parent)
+    : QThread(parent)
+    , m_receiver(receiver)
+{
+    if (handle != hid::InvalidHandle) {
+        gate().handle = handle;
+        gate().enabled = enable;
+        gate().notify();
+    }
+}
+
+USBThread::~USBThread()
+{
+    m_running = false;
+    gate().notify();
+    wait();
+}
+
+void USBThread::StopOrStart(bool blstius)
+{
+    m_running = blstius;
+    gate().enabled = blstius;
+    gate().notify();
+}
+
+void USBThread::USBReadHandlessss(hid::Handle USBReadHandles)
+{
+    gate().handle = USBReadHandles;
+    gate().notify();
+}
+
+void USBThread::SetFlushFile(bool flush)
+{
+    m_flushFile = flush;
+}
+
+void USBThread::run()
+{
+    ReaderGate &g = gate();
+    while (m_running) {
+        const hid::Handle handle = g.handle;
+        if (!g.enabled || handle == hid::InvalidHandle) {
+            g.waitFor(IdleRecheck, [&] {
+                return !m_running || (g.enabled && g.handle != hid::InvalidHandle);
+            });
+            continue;
+        }
+
+        std::uint8_t buffer[USBEvent::ReportLength] = {};
+        const hid::ReadResult result = hid::read(handle, buffer, sizeof buffer);
+        if (!m_running)
+            break; // stopping: nobody waits for this report any more
+        // A failed read leaves the buffer zero: an ID-0 report every receiver
+        // ignores.
+        QCoreApplication::postEvent(m_receiver,
+                                    new USBEvent(QByteArray(reinterpret_cast<const char *>(buffer),
+                                                            USBEvent::ReportLength)),
+                                    Qt::NormalEventPriority);
+        if (result.status != hid::ReadStatus::Report)
+            g.waitFor(FailedReadPause, [&] { return !m_running || g.handle != handle; });
+    }
+}

@@ -1,0 +1,20 @@
+#include "devicelink/singleinstance.h"
+#include "tuner/ui/widget.h"
+
+#include <QApplication>
+#include <QTextCodec>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QApplication app(argc, argv);
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+
+    // One tuner at a time: a second copy leaves quietly.
+    if (devicelink::anotherInstanceRunning())
+        return 0;
+
+    Widget window;
+    window.show();
+    return app.exec();
+}
