@@ -146,6 +146,12 @@ void SimDevice::dropReaders()
     }
 }
 
+void SimDevice::setIdentityModesForNextConnections(std::vector<IdentityMode> modes)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_nextIdentityModes = std::move(modes);
+}
+
 void SimDevice::setFeatureHandler(FeatureHandler handler)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -244,7 +250,15 @@ void SimDevice::accept()
     timeval sendTimeout{1, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
 
-    switch (m_identityMode.load()) {
+    IdentityMode mode = m_identityMode;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_nextIdentityModes.empty()) {
+            mode = m_nextIdentityModes.front();
+            m_nextIdentityModes.erase(m_nextIdentityModes.begin());
+        }
+    }
+    switch (mode) {
     case IdentityMode::Normal:
         sendAll(fd, hidsim::encodeIdentity(m_identity));
         break;

@@ -56,6 +56,9 @@ public:
     void dropReaders();
 
     void setIdentityMode(IdentityMode mode) { m_identityMode = mode; }
+    // Modes for the next connections, one each, before the general mode
+    // applies again: lets a device answer a query but fail the opens after it.
+    void setIdentityModesForNextConnections(std::vector<IdentityMode> modes);
     // Answer for feature reports when no handler is set.
     void setAcceptFeatures(bool accept) { m_accept = accept; }
     // No answer at all: the host has to give up by itself.
@@ -100,6 +103,7 @@ private:
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
     std::vector<Connection> m_connections;
+    std::vector<IdentityMode> m_nextIdentityModes;
     std::vector<Bytes> m_featureReports;
     FeatureHandler m_featureHandler;
     ReaderHandler m_readerHandler;
