@@ -4,6 +4,9 @@
 
 #include <QtTest>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <memory>
 #include <vector>
 
@@ -16,8 +19,11 @@ private slots:
     void countsItself();
     void countsChildren_data();
     void countsChildren();
+    void skipsExitedChildNotYetReaped();
 
 private:
+    QString copyOfSleep(const QString &name);
+
     QTemporaryDir m_dir;
     QString m_sleep;
 };
@@ -64,11 +70,8 @@ void TstProcessCount::countsChildren()
     QFETCH(QString, query);
     QFETCH(int, expected);
 
-    const QString copy = m_dir.filePath(executable);
-    if (!QFile::exists(copy)) {
-        QVERIFY(QFile::copy(m_sleep, copy));
-        QVERIFY(QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    }
+    const QString copy = copyOfSleep(executable);
+    QVERIFY(!copy.isEmpty());
 
     std::vector<std::unique_ptr<QProcess>> children;
     for (int i = 0; i < copies; ++i) {
@@ -84,6 +87,43 @@ void TstProcessCount::countsChildren()
         child->waitForFinished();
     }
     QCOMPARE(counted, expected);
+}
+
+void TstProcessCount::skipsExitedChildNotYetReaped()
+{
+    // A child that has exited but is not yet waited for stays in /proc as a
+    // zombie, with its name but without exe or cmdline. It no longer runs.
+    const QString name = "wbz" + QString::number(QCoreApplication::applicationPid());
+    const QString copy = copyOfSleep(name);
+    QVERIFY(!copy.isEmpty());
+    const QByteArray program = QFile::encodeName(copy);
+
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        ::execl(program.constData(), program.constData(), "0", static_cast<char *>(nullptr));
+        ::_exit(127);
+    }
+    siginfo_t info{};
+    const int waited = ::waitid(P_PID, id_t(child), &info, WEXITED | WNOWAIT); // leaves it a zombie
+    const int counted = platform::countProcessesNamed(name.toStdString());
+    ::waitpid(child, nullptr, 0);
+
+    QCOMPARE(waited, 0);
+    QCOMPARE(info.si_status, 0); // it did run the copy
+    QCOMPARE(counted, 0);
+}
+
+// A copy of the sleep program under the given name, made once per name.
+QString TstProcessCount::copyOfSleep(const QString &name)
+{
+    const QString copy = m_dir.filePath(name);
+    if (QFile::exists(copy))
+        return copy;
+    if (!QFile::copy(m_sleep, copy)
+        || !QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        return QString();
+    return copy;
 }
 
 QTEST_GUILESS_MAIN(TstProcessCount)
