@@ -135,8 +135,9 @@ std::vector<std::pair<std::string, std::string>> scanNodes(udev *context)
 class HidrawDevice final : public OpenDevice
 {
 public:
-    HidrawDevice(int fd, Attributes attributes, std::optional<std::uint16_t> featureLength)
+    HidrawDevice(int fd, bool readable, Attributes attributes, std::optional<std::uint16_t> featureLength)
         : m_fd(fd)
+        , m_readable(readable)
         , m_attributes(attributes)
         , m_featureLength(featureLength)
     {
@@ -179,7 +180,7 @@ public:
     {
         if (m_cancel.isRaised())
             return {ReadStatus::Closed, 0};
-        if (m_fd < 0)
+        if (!m_readable)
             return {ReadStatus::Gone, 0};
         // The node is non-blocking and the wait is on poll(), because a
         // blocking read() would not return when the handle is closed from
@@ -212,6 +213,7 @@ public:
 
 private:
     const int m_fd; // -1 for a query: everything it needs comes from sysfs
+    const bool m_readable;
     const Attributes m_attributes;
     const std::optional<std::uint16_t> m_featureLength;
     platform::CancelFlag m_cancel;
@@ -341,7 +343,7 @@ public:
         Attributes attributes;
         attributes.vendorId = identity->vendorId;
         attributes.productId = identity->productId;
-        return std::make_unique<HidrawDevice>(fd, attributes, featureLength);
+        return std::make_unique<HidrawDevice>(fd, access == Access::Read, attributes, featureLength);
     }
 
     std::unique_ptr<DeviceMonitor> createMonitor() override
