@@ -1,0 +1,179 @@
+// The reader thread against simulated devices: order, size, a device that goes
+// away, and every way of stopping it.
+#include "devicelink/linkstate.h"
+#include "devicelink/openusb.h"
+#include "devicelink/usbevent.h"
+#include "devicelink/usbthread.h"
+#include "simbus.h"
+
+#include <QtTest>
+
+using namespace testsupport;
+
+namespace {
+
+// Stands in for a window: keeps every report it is handed.
+class Receiver : public QObject
+{
+public:
+    QList<QByteArray> reports;
+    QList<int> reportIds;
+
+protected:
+    void customEvent(QEvent *event) override
+    {
+        if (event->type() != USBEvent::EventType)
+            return;
+        const auto *e = static_cast<USBEvent *>(event);
+        reports << e->report;
+        reportIds << e->reportId;
+    }
+};
+
+} // namespace
+
+class TestUsbThread : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { devicelink::closeLinkHandles(); }
+    void reportsArriveInOrderAsTwentyBytes();
+    void disabledReaderStaysIdle();
+    void goneDeviceYieldsIdZeroUntilStopped();
+    void stopsIdleReader();
+    void stopsReaderBlockedInRead_data();
+    void stopsReaderBlockedInRead();
+};
+
+void TestUsbThread::reportsArriveInOrderAsTwentyBytes()
+{
+    SimBus bus;
+    sim::SimDevice &device = bus.add(wheelIdentity());
+    bool found = false;
+    devicelink::openWheelBase(devicelink::TunerIdentity, found);
+    Receiver receiver;
+    USBThread reader(&receiver, devicelink::readHandle, found, nullptr);
+    reader.start();
+
+    QList<QByteArray> sent;
+    for (int i = 0; i < 30; ++i) {
+        // Exact, short and long reports: the event always carries 20 bytes.
+        const int length = i % 3 == 0 ? 20 : (i % 3 == 1 ? 5 : 31);
+        sim::Bytes report(static_cast<std::size_t>(length), 0);
+        for (int b = 0; b < length; ++b)
+            report[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(b == 0 ? (i % 2 ? 0x80 : 1) : i + b);
+        device.sendInputReport(report);
+        sent << toQByteArray(report).left(20).leftJustified(20, '\0');
+    }
+    QTRY_COMPARE(receiver.reports.size(), sent.size());
+    QCOMPARE(receiver.reports, sent);
+    for (int i = 0; i < sent.size(); ++i)
+        QCOMPARE(receiver.reportIds[i], i % 2 ? 0x80 : 1);
+
+    reader.StopOrStart(false);
+    hid::close(devicelink::readHandle);
+    devicelink::readHandle = hid::InvalidHandle;
+    QVERIFY(reader.wait(2000));
+}
+
+void TestUsbThread::disabledReaderStaysIdle()
+{
+    SimBus bus;
+    sim::SimDevice &device = bus.add(wheelIdentity());
+    bool found = false;
+    devicelink::openWheelBase(devicelink::TunerIdentity, found);
+    Receiver receiver;
+    USBThread reader(&receiver, devicelink::readHandle, false, nullptr);
+    QVERIFY(!devicelink::readerEnabled());
+    reader.start();
+    QVERIFY(device.waitForReaders(1, 2000));
+    device.sendInputReport(bytes({1, 42}));
+    QTest::qWait(100);
+    QVERIFY(receiver.reports.isEmpty());
+
+    reader.StopOrStart(true); // reading starts with what the device had sent
+    QTRY_COMPARE(receiver.reports.size(), 1);
+    QCOMPARE(receiver.reports[0].at(1), char(42));
+    reader.StopOrStart(false);
+    devicelink::closeLinkHandles();
+    QVERIFY(reader.wait(2000));
+}
+
+void TestUsbThread::goneDeviceYieldsIdZeroUntilStopped()
+{
+    SimBus bus;
+    sim::SimDevice &device = bus.add(wheelIdentity());
+    bool found = false;
+    devicelink::openWheelBase(devicelink::TunerIdentity, found);
+    Receiver receiver;
+    USBThread reader(&receiver, devicelink::readHandle, found, nullptr);
+    reader.start();
+    QVERIFY(device.waitForReaders(1, 2000));
+
+    device.unplug();
+    QTRY_VERIFY(receiver.reportIds.size() >= 3);
+    QVERIFY(reader.isRunning());
+    for (int i = 0; i < receiver.reports.size(); ++i) {
+        QCOMPARE(receiver.reportIds[i], 0);
+        QCOMPARE(receiver.reports[i], QByteArray(20, '\0'));
+    }
+    // A dead link does not flood the window: failed reads are paced.
+    const int before = receiver.reports.size();
+    QTest::qWait(300);
+    QVERIFY2(receiver.reports.size() - before <= 10, qPrintable(QString::number(receiver.reports.size() - before)));
+
+    reader.StopOrStart(false);
+    QVERIFY(reader.wait(2000));
+}
+
+void TestUsbThread::stopsIdleReader()
+{
+    Receiver receiver;
+    USBThread reader(&receiver, hid::InvalidHandle, true, nullptr);
+    reader.USBReadHandlessss(hid::InvalidHandle);
+    reader.start();
+    QTest::qWait(50);
+    QVERIFY(reader.isRunning());
+    reader.StopOrStart(false);
+    QVERIFY(reader.wait(1000));
+    QVERIFY(receiver.reports.isEmpty());
+}
+
+void TestUsbThread::stopsReaderBlockedInRead_data()
+{
+    QTest::addColumn<bool>("unplug");
+    QTest::newRow("read handle closed (quit)") << false;
+    QTest::newRow("device removed") << true;
+}
+
+void TestUsbThread::stopsReaderBlockedInRead()
+{
+    QFETCH(bool, unplug);
+    SimBus bus;
+    sim::SimDevice &device = bus.add(wheelIdentity());
+    bool found = false;
+    devicelink::openWheelBase(devicelink::TunerIdentity, found);
+    Receiver receiver;
+    USBThread reader(&receiver, devicelink::readHandle, found, nullptr);
+    reader.start();
+    QVERIFY(device.waitForReaders(1, 2000));
+    device.sendInputReport(bytes({1}));
+    QTRY_COMPARE(receiver.reports.size(), 1);
+    QTest::qWait(50); // back in its read; the device says nothing more
+
+    reader.StopOrStart(false);
+    QVERIFY(!reader.wait(50)); // still blocked until the read ends
+    if (unplug) {
+        device.unplug();
+    } else {
+        hid::close(devicelink::readHandle);
+        devicelink::readHandle = hid::InvalidHandle;
+    }
+    QVERIFY(reader.wait(2000));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(receiver.reports.size(), 1); // a stopping reader posts nothing
+}
+
+QTEST_MAIN(TestUsbThread)
+#include "tst_usbthread.moc"
