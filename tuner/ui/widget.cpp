@@ -4,9 +4,6 @@
 #include "devicelink/devicepath.h"
 #include "devicelink/linkstate.h"
 #include "devicelink/openusb.h"
-#include "devicelink/sendreport.h"
-#include "devicelink/usbevent.h"
-#include "devicelink/usbthread.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -37,97 +34,6 @@ Widget::~Widget()
     // The reader must be gone before its parent, this window, is.
     stopReader();
     devicelink::closeLinkHandles();
-}
-
-int Widget::OpenUSBHandle()
-{
-    const int result = devicelink::openWheelBase(devicelink::TunerIdentity, deviceFound);
-    showLinkState();
-    return result;
-}
-
-int Widget::USBRegistration()
-{
-    connect(m_deviceNotifier, &DeviceNotifier::deviceArrived, this, &Widget::onDeviceArrived,
-            Qt::UniqueConnection);
-    connect(m_deviceNotifier, &DeviceNotifier::deviceRemoved, this, &Widget::onDeviceRemoved,
-            Qt::UniqueConnection);
-    return 1;
-}
-
-int Widget::SendDataToUsb(const unsigned char *WriteToDeiverBuffer)
-{
-    return devicelink::sendFeatureReport(WriteToDeiverBuffer, devicelink::CommandLength, deviceFound,
-                                         devicelink::InFlightGuard::On);
-}
-
-void Widget::onDeviceArrived(const QString &devicePath)
-{
-    if (!devicelink::pathMatches(devicePath, devicelink::WheelVendorText, m_productIdText) || deviceArrived)
-        return;
-    stopReader();
-    deviceRemoved = false;
-    deviceArrived = true;
-    deviceFound = true;
-    OpenUSBHandle();
-    startReader();
-    m_reader->StopOrStart(true);
-}
-
-void Widget::onDeviceRemoved(const QString &devicePath)
-{
-    if (!devicelink::pathMatches(devicePath, devicelink::WheelVendorText, m_productIdText) || deviceRemoved)
-        return;
-    slot_CloseUSBthread();
-    qDebug("检测到的特定HID设备拔出");
-}
-
-void Widget::slot_CloseUSBthread()
-{
-    if (m_reader) {
-        USBThread *reader = m_reader;
-        reader->StopOrStart(false);
-        // The device is gone, so its pending read ends by itself; the object
-        // goes once the thread has finished.
-        connect(reader, &QThread::finished, reader, &QObject::deleteLater);
-        if (reader->isFinished())
-            reader->deleteLater();
-        m_reader = nullptr;
-    }
-    deviceArrived = false;
-    deviceRemoved = true;
-    deviceFound = false;
-    showLinkState();
-}
-
-void Widget::startReader()
-{
-    m_reader = new USBThread(this, devicelink::readHandle, deviceFound, this);
-    m_reader->start(QThread::InheritPriority);
-}
-
-void Widget::stopReader()
-{
-    if (!m_reader)
-        return;
-    USBThread *reader = m_reader;
-    m_reader = nullptr;
-    reader->StopOrStart(false);
-    // Closing the handle ends a read that is still waiting for the device.
-    if (devicelink::readHandle != hid::InvalidHandle) {
-        hid::close(devicelink::readHandle);
-        devicelink::readHandle = hid::InvalidHandle;
-    }
-    delete reader; // waits for the thread
-}
-
-void Widget::customEvent(QEvent *event)
-{
-    if (event->type() != USBEvent::EventType)
-        return;
-    const auto *usbEvent = static_cast<USBEvent *>(event);
-    if (usbEvent->reportId == 1)
-        m_joystickReport = usbEvent->report;
 }
 
 void Widget::keyPressEvent(QKeyEvent *event)
