@@ -165,16 +165,29 @@ void paintAxisGaugeCard(QPainter &p, const QSizeF &size)
 {
     const QRectF r(QPointF(0, 0), size);
     paintCard(p, r, 6);
-    // The axis gauge sits centred about (101, 100); lift the plate behind it.
+    // The axis gauge's round face (radius about 93) sits centred on
+    // (101.5, 100.5) and runs off the bottom of the card; give it a bezel
+    // that runs off with it.
+    const QPointF dial(101.5, 100.5);
+    const qreal dialRadius = 93;
     p.save();
     QPainterPath plate;
     plate.addRoundedRect(r.adjusted(1, 1, -1, -1), 5, 5);
     p.setClipPath(plate);
-    QRadialGradient lift(QPointF(size.width() / 2, 100), 95);
+    QRadialGradient lift(dial, 100);
     lift.setColorAt(0, withAlpha(Qt::white, 0.05));
     lift.setColorAt(1, withAlpha(Qt::white, 0));
     p.fillRect(r, lift);
     p.fillRect(QRectF(6, 1.5, size.width() - 12, 1), withAlpha(Qt::white, 0.05));
+
+    softDisc(p, dial, dialRadius + 2, dialRadius + 7, withAlpha(Qt::black, 0.45));
+    QLinearGradient metal(dial.x(), dial.y() - dialRadius, dial.x(), dial.y() + dialRadius);
+    metal.setColorAt(0, QColor(0x6b, 0x6f, 0x77));
+    metal.setColorAt(0.5, QColor(0x2b, 0x2d, 0x32));
+    metal.setColorAt(1, QColor(0x4a, 0x4d, 0x54));
+    p.setPen(QPen(QBrush(metal), 2.4));
+    p.setBrush(QColor(0x16, 0x17, 0x1a));
+    p.drawEllipse(dial, dialRadius + 1.2, dialRadius + 1.2);
     p.restore();
     paintCornerMarks(p, r, 9);
 }
