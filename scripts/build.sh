@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 kind=${1:-release}
 case "$kind" in
-    release) dir=build;      args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
+    release) dir=build;      args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DWHEELBASE_SANITIZE=OFF) ;;
     asan)    dir=build-asan; args=(-DCMAKE_BUILD_TYPE=Debug -DWHEELBASE_SANITIZE=ON) ;;
     *) echo "usage: $0 [release|asan]" >&2; exit 2 ;;
 esac
