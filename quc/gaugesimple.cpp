@@ -206,7 +206,7 @@ void GaugeSimple::drawScale(QPainter *painter)
         const double degrees = StartDegrees - SweepDegrees * i / m_scaleMajor;
         const double number =
             m_minValue + (static_cast<double>(m_maxValue) - m_minValue) * i / m_scaleMajor;
-        const QPointF centre = polar(55, degrees);
+        const QPointF centre = polar(57, degrees);
         painter->drawText(QRectF(centre.x() - 22, centre.y() - 7, 44, 14), Qt::AlignCenter,
                           QString::number(qRound64(number)));
     }
@@ -259,11 +259,11 @@ void GaugeSimple::drawTexts(QPainter *painter)
     painter->save();
 
     QFont valueFont = font();
-    valueFont.setPixelSize(30);
+    valueFont.setPixelSize(26);
     valueFont.setBold(true);
     painter->setFont(valueFont);
     painter->setPen(m_textColor);
-    painter->drawText(QRectF(-60, -20, 120, 40), Qt::AlignCenter, QString::number(m_value));
+    painter->drawText(QRectF(-45, -18, 90, 36), Qt::AlignCenter, QString::number(m_value));
 
     if (!m_title.isEmpty()) {
         QFont titleFont = font();

@@ -129,7 +129,20 @@ void ProgressBarColor::paintEvent(QPaintEvent *)
         textFont.setPixelSize(qBound(9, qRound(track.height() * 0.42), 28));
         textFont.setBold(true);
         painter.setFont(textFont);
+        const QString label = text();
+
+        // Over the filled part the text takes a colour that stands out from
+        // the bar, so the figure stays legible as the bar runs under it.
+        const QRectF doneRect(track.left(), track.top(), 2 + filled, track.height());
+        painter.save();
+        painter.setClipRect(doneRect);
+        painter.setPen(qGray(m_barColor.rgb()) > 140 ? QColor(16, 18, 20) : QColor(250, 250, 250));
+        painter.drawText(track, Qt::AlignCenter, label);
+        painter.restore();
+
+        painter.setClipRect(QRectF(doneRect.right(), track.top(), track.right() - doneRect.right(),
+                                   track.height()));
         painter.setPen(m_textColor);
-        painter.drawText(track, Qt::AlignCenter, text());
+        painter.drawText(track, Qt::AlignCenter, label);
     }
 }

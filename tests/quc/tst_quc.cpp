@@ -329,8 +329,9 @@ void TestQuc::progressBarValueAndText_data()
 
     QTest::newRow("quarter") << 0 << 1000 << 250 << 250 << "25%";
     QTest::newRow("rounds down") << 0 << 100 << 29 << 29 << "29%";
-    QTest::newRow("last byte missing") << 0 << 3000000 << 2999999 << 2999999 << "99%";
-    QTest::newRow("done") << 0 << 3000000 << 3000000 << 3000000 << "100%";
+    // Byte counts times 100 would overflow 32 bits here.
+    QTest::newRow("last byte missing") << 0 << 40000000 << 39999999 << 39999999 << "99%";
+    QTest::newRow("done") << 0 << 40000000 << 40000000 << 40000000 << "100%";
     QTest::newRow("above") << 0 << 1000 << 1500 << 1000 << "100%";
     QTest::newRow("below") << 0 << 1000 << -5 << 0 << "0%";
     QTest::newRow("offset range") << 100 << 200 << 150 << 150 << "50%";
