@@ -1,6 +1,7 @@
 // The tuner window's side of the device link: opening the wheel base, the
 // reader, plug and unplug, incoming reports and the one send operation.
 #include "tuner/ui/widget.h"
+#include "ui_widget.h"
 
 #include "devicelink/devicenotifier.h"
 #include "devicelink/devicepath.h"
@@ -13,7 +14,8 @@
 int Widget::OpenUSBHandle()
 {
     const int result = devicelink::openWheelBase(devicelink::TunerIdentity, deviceFound);
-    showLinkState();
+    if (!deviceFound)
+        setConnectionLampGrey();
     return result;
 }
 
@@ -68,7 +70,20 @@ void Widget::slot_CloseUSBthread()
     deviceArrived = false;
     deviceRemoved = true;
     deviceFound = false;
-    showLinkState();
+
+    // Back to the look of a window without a wheel base.
+    setConnectionLampGrey();
+    ui->label_16->setText(tr("0"));
+    ui->label_33->setText(tr("0"));
+    for (GaugeSimple *gauge : {ui->progressBar, ui->progressBar_2, ui->progressBar_3, ui->progressBar_4,
+                               ui->progressBar_5, ui->progressBar_6})
+        gauge->setValue(0);
+    const QString greyLamp = tr("image: url(://LEDGrayG.png);");
+    for (QLabel *indicator : {ui->imagePilot1, ui->imagePilot2, ui->imagePilot3, ui->imagePilot4, ui->imagePilot5,
+                              ui->imagePilot6, ui->imagePilot7, ui->imagePilot8, ui->imagePilot9})
+        indicator->setStyleSheet(greyLamp);
+    for (QLabel *lamp : buttonLamps())
+        lamp->setStyleSheet(greyLamp);
 }
 
 void Widget::startReader()

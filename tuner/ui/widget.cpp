@@ -1,4 +1,5 @@
 #include "tuner/ui/widget.h"
+#include "ui_widget.h"
 
 #include "devicelink/devicenotifier.h"
 #include "devicelink/devicepath.h"
@@ -6,27 +7,89 @@
 #include "devicelink/openusb.h"
 
 #include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QVBoxLayout>
+#include <QMouseEvent>
+#include <QTranslator>
+
+// The images live in this static library; referencing them keeps the
+// linker from dropping them from the program.
+static void initImageResources()
+{
+    Q_INIT_RESOURCE(images);
+}
+
+namespace {
+
+// The form names Windows fonts. Where they are not installed, map them to an
+// installed Chinese family, so the captions neither fall back to a Latin-only
+// face nor depend on how fontconfig happens to be set up.
+void substituteMissingFormFonts()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+
+    const QFontDatabase database;
+    const QStringList installed = database.families();
+    QStringList chinese;
+    for (const QString &preferred : {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Source Han Sans SC"),
+                                     QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans SC")}) {
+        if (installed.contains(preferred))
+            chinese << preferred;
+    }
+    if (chinese.isEmpty())
+        chinese = database.families(QFontDatabase::SimplifiedChinese);
+    if (chinese.isEmpty())
+        return;
+    for (const QString &formFamily : {QStringLiteral("微软雅黑"), QStringLiteral("Microsoft YaHei"),
+                                      QStringLiteral("Aharoni")}) {
+        if (!installed.contains(formFamily, Qt::CaseInsensitive))
+            QFont::insertSubstitutions(formFamily, chinese);
+    }
+}
+
+} // namespace
 
 Widget::Widget(QWidget *parent)
     : QWidget(parent)
+    , ui(new Ui::Widget)
     , m_productIdText(devicelink::productIdText(devicelink::TunerIdentity.productId))
     // Watch for devices before looking for one, so a plug-in in between is seen.
     , m_deviceNotifier(new DeviceNotifier(this))
 {
-    setWindowTitle(tr("Wheel Base Tuner"));
-    m_linkLabel = new QLabel(this);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_linkLabel);
-    resize(360, 120);
+    initImageResources();
+    substituteMissingFormFonts();
+    // The form comes up on the information page; the texts are applied once
+    // more after the translator is in, and the first page is shown last.
+    ui->setupUi(this);
+
+    m_translator = new QTranslator(this);
+    QCoreApplication::installTranslator(m_translator);
+    ui->retranslateUi(this);
+
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    ui->lineGramFreeBack->setFocus();
 
     OpenUSBHandle();
     USBRegistration();
     if (deviceFound)
         startReader();
-    showLinkState();
+
+    ui->ForceFeedback->hide();
+    ui->frame_16->hide();
+    ui->labelJump_2->hide();
+    ui->tBtn_ReadFile->hide();
+
+    showPage(0);
+    ui->progressBar_2->setTitle(QStringLiteral("Y"));
+    ui->progressBar->setTitle(QStringLiteral("X"));
+    ui->progressBar_3->setTitle(QStringLiteral("Z"));
+    ui->progressBar_4->setTitle(QStringLiteral("RX"));
+    ui->progressBar_5->setTitle(QStringLiteral("RY"));
+    ui->progressBar_6->setTitle(QStringLiteral("RZ"));
 }
 
 Widget::~Widget()
@@ -34,7 +97,70 @@ Widget::~Widget()
     // The reader must be gone before its parent, this window, is.
     stopReader();
     devicelink::closeLinkHandles();
+    delete ui;
 }
+
+void Widget::showPage(int index)
+{
+    ui->stackedWidget->setCurrentIndex(index);
+}
+
+void Widget::on_ValueSet_clicked() { showPage(0); }
+void Widget::on_ValueSet_3_clicked() { showPage(0); }
+void Widget::on_ValueSet_2_clicked() { showPage(0); }
+void Widget::on_toolButton_4_clicked() { showPage(1); }
+void Widget::on_toolButton_9_clicked() { showPage(1); }
+void Widget::on_toolButton_7_clicked() { showPage(1); }
+void Widget::on_toolButton_6_clicked() { showPage(2); }
+void Widget::on_toolButton_10_clicked() { showPage(2); }
+void Widget::on_toolButton_8_clicked() { showPage(2); }
+
+void Widget::on_toolButton_11_clicked() { showMinimized(); }
+void Widget::on_toolButton_13_clicked() { showMinimized(); }
+void Widget::on_toolButton_clicked() { showMinimized(); }
+
+void Widget::on_toolButton_12_clicked() { quitProgram(); }
+void Widget::on_toolButton_14_clicked() { quitProgram(); }
+void Widget::on_toolButton_2_clicked() { quitProgram(); }
+
+void Widget::SetGaugeArcRange(int nnumber)
+{
+    ui->gaugeArc->setValue(nnumber);
+}
+
+void Widget::SetGaugeArcRanges(int Range)
+{
+    // A new range must not move the needle: the angle shown stays until the
+    // next report.
+    const double shown = ui->gaugeArc->value();
+    steeringRange = static_cast<quint16>(Range);
+    ui->gaugeArc->setRange(-(Range / 2), Range / 2);
+    ui->gaugeArc->setValue(shown);
+}
+
+// The window has no title bar, so a left-button drag anywhere on it that no
+// control takes moves it.
+void Widget::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_dragging = true;
+        m_pressPos = event->localPos().toPoint();
+    }
+}
+
+void Widget::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_dragging)
+        move(pos() + (event->localPos().toPoint() - m_pressPos));
+}
+
+void Widget::mouseReleaseEvent(QMouseEvent *)
+{
+    m_dragging = false;
+}
+
+// A double-click neither maximises the window nor starts a drag.
+void Widget::mouseDoubleClickEvent(QMouseEvent *) {}
 
 void Widget::keyPressEvent(QKeyEvent *event)
 {
@@ -45,6 +171,7 @@ void Widget::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
+// Nothing is saved or sent on the way out.
 void Widget::quitProgram()
 {
     if (devicelink::readHandle != hid::InvalidHandle) {
@@ -54,8 +181,22 @@ void Widget::quitProgram()
     QApplication::quit();
 }
 
-void Widget::showLinkState()
+void Widget::setConnectionLampGrey()
 {
-    if (m_linkLabel)
-        m_linkLabel->setText(deviceFound ? tr("Wheel base connected") : tr("No wheel base"));
+    const QString grey = tr("image: url(://LedGrayThree.png);");
+    ui->label_54->setStyleSheet(grey);
+    ui->label_56->setStyleSheet(grey);
+    ui->label_62->setStyleSheet(grey);
+}
+
+QVector<QLabel *> Widget::buttonLamps() const
+{
+    // Buttons 1 to 8 are led_1 … led_8, buttons 9 to 64 are led_57 … led_112.
+    QVector<QLabel *> lamps;
+    lamps.reserve(64);
+    for (int number = 1; number <= 64; ++number) {
+        const int suffix = number <= 8 ? number : number + 48;
+        lamps << findChild<QLabel *>(QStringLiteral("led_%1").arg(suffix));
+    }
+    return lamps;
 }
