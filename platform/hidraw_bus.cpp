@@ -8,6 +8,7 @@
 #include "platform/fdwait.h"
 #include "platform/hidbus.h"
 #include "platform/hidraw_parse.h"
+#include "platform/readfile.h"
 
 #include <libudev.h>
 #include <linux/hidraw.h>
@@ -50,36 +51,15 @@ std::optional<hidraw::HidIdentity> identityOf(udev_device *hidrawDevice)
     return hidId ? hidraw::parseHidId(hidId) : std::nullopt;
 }
 
-bool readFile(const std::string &path, std::vector<std::uint8_t> &content)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    content.clear();
-    std::uint8_t buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n > 0) {
-            content.insert(content.end(), buffer, buffer + n);
-        } else if (n == 0) {
-            break;
-        } else if (errno != EINTR) {
-            ::close(fd);
-            return false;
-        }
-    }
-    ::close(fd);
-    return true;
-}
-
 std::optional<std::uint16_t> featureLengthFromSysfs(udev_device *hidrawDevice)
 {
     udev_device *hidDevice = udev_device_get_parent_with_subsystem_devtype(hidrawDevice, "hid", nullptr);
     const char *syspath = hidDevice ? udev_device_get_syspath(hidDevice) : nullptr;
-    std::vector<std::uint8_t> descriptor;
-    if (!syspath || !readFile(std::string(syspath) + "/report_descriptor", descriptor))
+    std::string descriptor;
+    if (!syspath || !platform::readWholeFile(std::string(syspath) + "/report_descriptor", descriptor))
         return std::nullopt;
-    return hidraw::featureReportByteLength(descriptor.data(), descriptor.size());
+    return hidraw::featureReportByteLength(reinterpret_cast<const std::uint8_t *>(descriptor.data()),
+                                           descriptor.size());
 }
 
 std::optional<std::uint16_t> featureLengthFromNode(int fd)

@@ -3,6 +3,8 @@
 // processes may end while we look, and every read can fail for that reason.
 #include "platform/processcount.h"
 
+#include "platform/readfile.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -17,29 +19,6 @@ std::string baseName(const std::string &path)
 {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// Small files under /proc report a size of 0, so read until the end.
-bool readWholeFile(const std::string &path, std::string &content)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    content.clear();
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n > 0) {
-            content.append(buffer, static_cast<std::size_t>(n));
-        } else if (n == 0) {
-            break;
-        } else if (errno != EINTR) {
-            ::close(fd);
-            return false;
-        }
-    }
-    ::close(fd);
-    return true;
 }
 
 enum class NameSource { Executable, Argument, Comm, None };
@@ -64,7 +43,7 @@ NameSource readExecutableName(const std::string &procDir, std::string &name)
     }
 
     std::string content;
-    if (readWholeFile(procDir + "/cmdline", content) && !content.empty()) {
+    if (platform::readWholeFile(procDir + "/cmdline", content) && !content.empty()) {
         // Arguments are separated by NUL bytes; the first is argv[0].
         name = baseName(content.substr(0, content.find('\0')));
         if (!name.empty())
@@ -74,7 +53,7 @@ NameSource readExecutableName(const std::string &procDir, std::string &name)
     // stat holds comm in parentheses (it may itself contain ')') and then
     // the state. A zombie has neither exe nor cmdline left and no longer
     // runs, so it is not counted.
-    if (readWholeFile(procDir + "/stat", content)) {
+    if (platform::readWholeFile(procDir + "/stat", content)) {
         const std::size_t commStart = content.find('(');
         const std::size_t commEnd = content.rfind(')');
         if (commStart != std::string::npos && commEnd != std::string::npos && commEnd > commStart
