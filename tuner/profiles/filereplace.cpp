@@ -1,0 +1,52 @@
+#include "tuner/profiles/filereplace.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace profilefiles {
+
+bool isMarkedReadOnly(const QFileInfo &file)
+{
+    // Mode bits only: the "user" flags say what this process may do, which
+    // for an administrator is everything.
+    const QFileDevice::Permissions anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return !(file.permissions() & anyWrite);
+}
+
+bool readWholeFile(const QString &path, QByteArray *bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    *bytes = file.readAll();
+    return file.error() == QFileDevice::NoError;
+}
+
+bool writeNewFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    // A short write or a failed flush (disk full, size limit) must count as
+    // failure: the scratch copy is what the real file is rebuilt from.
+    const bool written = file.write(bytes) == bytes.size() && file.flush();
+    file.close();
+    return written && file.error() == QFileDevice::NoError;
+}
+
+bool replaceFileContents(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // QSaveFile renames its temporary file into place even after a short
+    // write or a failed flush, so check both and the size on disk before
+    // letting it commit; cancelWriting() makes commit() discard instead.
+    const bool written = file.write(bytes) == bytes.size() && file.flush() && file.size() == bytes.size();
+    if (!written)
+        file.cancelWriting();
+    return file.commit() && written;
+}
+
+} // namespace profilefiles

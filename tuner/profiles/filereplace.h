@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QFileInfo;
+
+// Whole-file helpers for the profile and text helpers. A file is only ever
+// replaced as a whole: the new contents go to a temporary file beside it,
+// which takes the old file's place only once every byte reached the disk.
+namespace profilefiles {
+
+// True when nobody may write the file by its permission bits. Honoured even
+// when the process could override them, as a read-only profile is the
+// user's way of protecting it.
+bool isMarkedReadOnly(const QFileInfo &file);
+
+// Reads the whole file; false when it cannot be opened or read completely.
+bool readWholeFile(const QString &path, QByteArray *bytes);
+
+// Writes bytes to a file that does not exist yet (a private scratch copy).
+bool writeNewFile(const QString &path, const QByteArray &bytes);
+
+// Replaces the contents of an existing file atomically, keeping its
+// permissions. On any failure (disk full, size limit, folder not writable)
+// the old file stays as it was and the result is false.
+bool replaceFileContents(const QString &path, const QByteArray &bytes);
+
+} // namespace profilefiles
