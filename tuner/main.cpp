@@ -1,4 +1,5 @@
 #include "devicelink/singleinstance.h"
+#include "tuner/startupprobe.h"
 #include "tuner/ui/widget.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@ int main(int argc, char *argv[])
         return 0;
 
     Widget window;
+    StartupProbe::installIfAsked(&window);
     window.show();
     return app.exec();
 }

@@ -62,6 +62,10 @@ Widget::Widget(QWidget *parent)
 {
     initImageResources();
     substituteMissingFormFonts();
+    // Frameless before the form exists: changing window flags later re-creates
+    // the window and re-polishes every control on all three pages, which
+    // costs a good part of the start-up time.
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     // The form comes up on the information page; the texts are applied once
     // more after the translator is in, and the first page is shown last.
     ui->setupUi(this);
@@ -70,7 +74,6 @@ Widget::Widget(QWidget *parent)
     QCoreApplication::installTranslator(m_translator);
     ui->retranslateUi(this);
 
-    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     ui->lineGramFreeBack->setFocus();
 
     OpenUSBHandle();
