@@ -3,6 +3,7 @@
 #include "devicelink/linkstate.h"
 #include "devicelink/usbthread.h"
 #include "simbus.h"
+#include "tuner/profiles/profilefolder.h"
 #include "tuner/ui/widget.h"
 
 #include <QProcess>
@@ -15,6 +16,11 @@ class TestTunerLink : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_applicationFolder.isValid());
+        profiles::setApplicationFolder(m_applicationFolder.path());
+    }
     void cleanup() { QTRY_COMPARE(hid::openHandleCount(), std::size_t(0)); }
     void readsFromDevicePresentAtStart();
     void startsWithoutDevice();
@@ -24,6 +30,9 @@ private slots:
     void escapeQuits();
     void closingWindowEndsReaderFirst();
     void secondCopyLeavesQuietly();
+
+private:
+    QTemporaryDir m_applicationFolder; // profiles go here
 };
 
 void TestTunerLink::readsFromDevicePresentAtStart()

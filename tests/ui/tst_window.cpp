@@ -7,6 +7,7 @@
 #include "quc/gaugesimple.h"
 #include "quc/switchbutton.h"
 #include "simbus.h"
+#include "tuner/profiles/profilefolder.h"
 #include "tuner/ui/widget.h"
 
 #include <QAbstractButton>
@@ -106,6 +107,8 @@ private slots:
     void unplugResetsDisplay();
 
 private:
+    // Profiles go to a folder of this test's own.
+    QTemporaryDir m_applicationFolder;
     // One window, never touched, for the tests that only read the form.
     std::unique_ptr<SimBus> m_formBus;
     std::unique_ptr<Widget> m_form;
@@ -113,6 +116,8 @@ private:
 
 void TestWindow::initTestCase()
 {
+    QVERIFY(m_applicationFolder.isValid());
+    profiles::setApplicationFolder(m_applicationFolder.path());
     m_formBus = std::make_unique<SimBus>();
     m_form = std::make_unique<Widget>();
     m_form->show();
@@ -374,7 +379,8 @@ void TestWindow::sliders_data()
     row("SliderGamesDamping", 0, 200, 150);
     row("SliderGamesInertia", 0, 200, 99);
     row("SliderGamesFriction", 0, 200, 189);
-    row("SliderStreeingAngle", 1, 1600, 900, 10);
+    // The form's 1..1600 is widened to 0..1600 while the window is set up.
+    row("SliderStreeingAngle", 0, 1600, 900, 10);
     row("SliderGamesconstant", 0, 200, 100);
     row("SliderGamesSinOne", 0, 200, 200);
     row("SliderFlterFrequency", 0, 100, 50);
@@ -479,8 +485,10 @@ void TestWindow::comboBoxItems()
     QCOMPARE(items("comboBox"), (QStringList{"中文(Chinese)", "英文(English)"}));
     QCOMPARE(child<QComboBox>(window, "colorComboBox")->maxVisibleItems(), 5);
     QCOMPARE(child<QComboBox>(window, "colorComboBox_2")->maxVisibleItems(), 2);
-    for (const char *name : {"colorComboBox", "colorComboBox_2", "comboBox"})
+    for (const char *name : {"colorComboBox", "colorComboBox_2"})
         QCOMPARE(child<QComboBox>(window, QString::fromLatin1(name))->currentIndex(), 0);
+    // The language comes from the default profile.
+    QCOMPARE(child<QComboBox>(window, "comboBox")->currentIndex(), 1);
 }
 
 void TestWindow::axisGaugesAndSwitches_data()
@@ -687,8 +695,10 @@ void TestWindow::closeButtonsQuit()
     sim::SimDevice *device = withDevice ? &bus.add(wheelIdentity()) : nullptr;
     Widget window;
     QCOMPARE(window.deviceFound, withDevice);
-    if (device)
+    if (device) {
         QVERIFY(device->waitForReaders(1, 2000));
+        device->clearFeatureReports(); // the read request of the start
+    }
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     pages(window)->setCurrentIndex(page);

@@ -45,6 +45,9 @@ void Widget::onDeviceArrived(const QString &devicePath)
     OpenUSBHandle();
     startReader();
     m_reader->StopOrStart(true);
+    // The base that came back is asked for its stored parameters.
+    readRequest = 1;
+    ReadOrSaveValue();
 }
 
 void Widget::onDeviceRemoved(const QString &devicePath)

@@ -6,21 +6,31 @@
 #include "devicelink/linkstate.h"
 #include "devicelink/openusb.h"
 
+#include "tuner/profiles/inifile.h"
+#include "tuner/profiles/profileentries.h"
+#include "tuner/protocol/commandframes.h"
+
 #include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
 #include <QFont>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTranslator>
 
-// The images live in this static library; referencing them keeps the
-// linker from dropping them from the program.
+// The images and the built-in default profile live in this static library;
+// referencing them keeps the linker from dropping them from the program.
 static void initImageResources()
 {
     Q_INIT_RESOURCE(images);
+    Q_INIT_RESOURCE(profiles);
 }
 
 namespace {
+
+// A slider move is sent after this pause, so dragging sends once.
+constexpr int SendDelayMs = 500;
 
 // The form names Windows fonts. Where they are not installed, map them to an
 // installed Chinese family, so the captions neither fall back to a Latin-only
@@ -74,18 +84,40 @@ Widget::Widget(QWidget *parent)
     QCoreApplication::installTranslator(m_translator);
     ui->retranslateUi(this);
 
+    setValidators();
+    setUpProfiles();
     ui->lineGramFreeBack->setFocus();
+    currentProfilePath = defaultProfilePath();
+    askSaveFileName = [](QWidget *owner, const QString &caption, const QString &dir, const QString &filter) {
+        return QFileDialog::getSaveFileName(owner, caption, dir, filter);
+    };
 
     OpenUSBHandle();
     USBRegistration();
+
+    ListOfSliderAndLine();
+    ProgressToLinedata();
     if (deviceFound)
         startReader();
 
+    machineSendTimer = new QTimer(this);
+    machineSendTimer->setInterval(SendDelayMs);
+    connect(machineSendTimer, &QTimer::timeout, this, &Widget::SetSendMachineryData);
+    gameSendTimer = new QTimer(this);
+    gameSendTimer->setInterval(SendDelayMs);
+    connect(gameSendTimer, &QTimer::timeout, this, &Widget::SetSendGamesData);
+
     ui->ForceFeedback->hide();
+    // A base present at start is asked for its stored parameters.
+    readRequest = 1;
+    ReadOrSaveValue();
     ui->frame_16->hide();
     ui->labelJump_2->hide();
     ui->tBtn_ReadFile->hide();
 
+    QString language;
+    iniFile->ReadIniFile(currentProfilePath, profiles::LanguageGroup, profiles::LanguageKey, language);
+    ui->comboBox->setCurrentIndex(protocol::lineValue(language));
     showPage(0);
     ui->progressBar_2->setTitle(QStringLiteral("Y"));
     ui->progressBar->setTitle(QStringLiteral("X"));
@@ -93,6 +125,10 @@ Widget::Widget(QWidget *parent)
     ui->progressBar_4->setTitle(QStringLiteral("RX"));
     ui->progressBar_5->setTitle(QStringLiteral("RY"));
     ui->progressBar_6->setTitle(QStringLiteral("RZ"));
+
+    Slot_ReadFileCombined();
+    startProfileListTimer();
+    Slot_FilterVersionColtrol(language);
 }
 
 Widget::~Widget()

@@ -4,15 +4,28 @@
 #include "platform/hidport.h"
 
 #include <QByteArray>
+#include <QPair>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QVector>
 #include <QWidget>
 
+#include <functional>
+
 class DeviceNotifier;
+class IniFile;
+class QIntValidator;
 class QLabel;
+class QLineEdit;
+class QSlider;
+class QTimer;
 class QTranslator;
+class TxtFile;
+
+namespace profiles {
+struct SavedEntry;
+}
 
 namespace Ui {
 class Widget;
@@ -42,6 +55,37 @@ public:
     USBThread *currentReader() const { return m_reader; }
     QByteArray joystickReport() const { return m_joystickReport; }
 
+    // Tuning parameters: slider / line-edit pairs of the machine and game
+    // groups, and whether a slider move of the group waits to be sent.
+    using SliderPair = QPair<QSlider *, QLineEdit *>;
+    QVector<SliderPair> machinePairs;
+    QVector<SliderPair> gamePairs;
+    quint8 machineSendPending = 0;
+    quint8 gameSendPending = 0;
+    QTimer *machineSendTimer = nullptr;
+    QTimer *gameSendTimer = nullptr;
+    // Direction switches Y, Z, RX, RY, RZ, RS: 1 when on.
+    QByteArray axisSwitchStates;
+    // The 64 button lamps and the nine status-code lamps, in name order.
+    QVector<QLabel *> ledList;
+    QVector<QLabel *> indicatorImages;
+
+    // Byte 4 of the next machine report, and the read and save requests of
+    // the next read/save request.
+    quint8 machineCommandByte = 0;
+    quint8 readRequest = 0;
+    quint8 saveRequest = 0;
+    // While false, selection changes of the mode boxes are not sent.
+    bool languageGuard = false;
+
+    // The profile Save writes to.
+    QString currentProfilePath;
+    IniFile *iniFile = nullptr;
+    TxtFile *txtFile = nullptr;
+    QTimer *profileListTimer = nullptr;
+    // How Save As asks for a file name (tests answer it themselves).
+    std::function<QString(QWidget *, const QString &, const QString &, const QString &)> askSaveFileName;
+
 public slots:
     int OpenUSBHandle();
     int USBRegistration();
@@ -50,6 +94,40 @@ public slots:
 
     void SetGaugeArcRange(int nnumber);
     void SetGaugeArcRanges(int Range);
+
+    // Parameters and their controls.
+    void ListOfSliderAndLine();
+    void ProgressToLinedata();
+    int InitSliderValue();
+    void Slot_SetLabelStyle();
+    void SetSomeWidgetPower(bool blPower, int nnumber);
+    void SetYSwitchButtonValue(bool blcheck);
+    void SetZSwitchButtonValue(bool blcheck);
+    void SetRXSwitchButtonValue(bool blcheck);
+    void SetRYSwitchButtonValue(bool blcheck);
+    void SetRZSwitchButtonValue(bool blcheck);
+    void SetRSSwitchButtonValue(bool blcheck);
+    int Slot_FilterVersionColtrol(QString Language);
+
+    // Sending the settings.
+    int SetSendMachineryData();
+    int SetSendGamesData();
+    int ReadOrSaveValue();
+    int EightZeroZeroFour();
+    int EightZeroOneZero();
+    void Slot_SengDataFromkeyPressEvent();
+    void on_toolButton_3_clicked();
+    void on_tbt_readdata_clicked();
+    void on_ForceFeedback_clicked();
+
+    // Profiles.
+    int TxtAndIniFile(QString stDirPath, QString stFileName);
+    void Slot_ReadFileCombined();
+    void Slit_InitcbReadFile();
+    void Slot_CB_ReadFile();
+    void on_tbt_savedata_clicked();
+    void on_toolButton_5_clicked();
+    int SaveAsPower();
 
     // Bound by object name when the form is built.
     void on_ValueSet_clicked();
@@ -83,6 +161,15 @@ private:
     void stopReader();
     void quitProgram();
     void showPage(int index);
+    void setValidators();
+    void bindPairs(const QVector<SliderPair> &pairs, QTimer *Widget::*sendTimer, quint8 Widget::*sendPending);
+    void setAxisSwitchState(int axis, bool checked);
+    void setUpProfiles();
+    void startProfileListTimer();
+    QString defaultProfilePath() const;
+    QString savedEntryText(const profiles::SavedEntry &entry) const;
+    // Writes the first `count` entries; warns when any could not be written.
+    bool writeProfileEntries(const QString &path, int count, bool saveAs);
     void setConnectionLampGrey();
     // The 64 button lamps in button-number order.
     QVector<QLabel *> buttonLamps() const;
@@ -91,6 +178,7 @@ private:
     const QString m_productIdText;
     DeviceNotifier *m_deviceNotifier = nullptr;
     QTranslator *m_translator = nullptr;
+    QIntValidator *m_angleValidator = nullptr;
     QPointer<USBThread> m_reader;
     QByteArray m_joystickReport;
     bool m_dragging = false;

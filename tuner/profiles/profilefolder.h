@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+namespace profiles {
+
+// The folder the tuner's profile folder lives in: the executable's folder.
+// Tests point it at a temporary folder before building a window.
+QString applicationFolder();
+void setApplicationFolder(const QString &folder);
+
+// applicationFolder() + "/ini".
+QString profileFolder();
+
+} // namespace profiles
