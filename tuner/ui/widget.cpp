@@ -203,11 +203,18 @@ void Widget::mouseDoubleClickEvent(QMouseEvent *) {}
 
 void Widget::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Typed values go to the base on Return, from any field of the page.
+        Slot_SengDataFromkeyPressEvent();
+        return;
+    case Qt::Key_Escape:
         quitProgram();
         return;
+    default:
+        QWidget::keyPressEvent(event);
     }
-    QWidget::keyPressEvent(event);
 }
 
 // Nothing is saved or sent on the way out.
