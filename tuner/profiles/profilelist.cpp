@@ -22,3 +22,24 @@ QStringList profilesToAppend(const QString &folder, const QStringList &listed)
 }
 
 } // namespace profiles
+
+namespace profiles {
+
+ProfileFolderWatch::ProfileFolderWatch(const QString &folder, QObject *parent)
+    : QObject(parent)
+    , m_folder(folder)
+{
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] { m_changed = true; });
+}
+
+bool ProfileFolderWatch::takeChange()
+{
+    // A folder that was removed and made again is watched anew.
+    if (m_watcher.directories().isEmpty() && !m_watcher.addPath(m_folder))
+        return true;
+    const bool changed = m_changed;
+    m_changed = false;
+    return changed;
+}
+
+} // namespace profiles

@@ -59,9 +59,15 @@ void Widget::Slot_ReadFileCombined()
 
 void Widget::startProfileListTimer()
 {
+    // The refresh runs for the whole session: it lists the folder only when
+    // the folder changed since the last tick.
+    auto *watch = new profiles::ProfileFolderWatch(profiles::profileFolder(), this);
     profileListTimer = new QTimer(this);
     profileListTimer->setInterval(ProfileListIntervalMs);
-    connect(profileListTimer, &QTimer::timeout, this, &Widget::Slit_InitcbReadFile);
+    connect(profileListTimer, &QTimer::timeout, this, [this, watch] {
+        if (watch->takeChange())
+            Slit_InitcbReadFile();
+    });
     profileListTimer->start();
 }
 
