@@ -1,5 +1,7 @@
 #include "tuner/profiles/filereplace.h"
 
+#include <QDir>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -47,6 +49,28 @@ bool replaceFileContents(const QString &path, const QByteArray &bytes)
     if (!written)
         file.cancelWriting();
     return file.commit() && written;
+}
+
+FolderFile prepareFolderFile(const QString &folder, const QString &name, QString *path)
+{
+    // An empty folder would turn the file into one at the file system root.
+    if (folder.isEmpty())
+        return FolderFile::Failed;
+    if (!QDir(folder).exists() && !QDir().mkdir(folder))
+        return FolderFile::Failed;
+    if (name == FolderOnlyName)
+        return FolderFile::FolderOnly;
+    *path = folder + QLatin1Char('/') + name;
+    return QFileInfo::exists(*path) ? FolderFile::Exists : FolderFile::Missing;
+}
+
+bool copyAsWritable(const QString &source, const QString &target)
+{
+    if (!QFile::copy(source, target))
+        return false;
+    const QFileDevice::Permissions readWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+        | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    return QFile::setPermissions(target, readWrite);
 }
 
 } // namespace profilefiles

@@ -26,4 +26,17 @@ bool writeNewFile(const QString &path, const QByteArray &bytes);
 // the old file stays as it was and the result is false.
 bool replaceFileContents(const QString &path, const QByteArray &bytes);
 
+// The file a JudgmentFile call is about. "Null" as the name asks only for
+// the folder.
+enum class FolderFile { Failed, FolderOnly, Exists, Missing };
+inline const QString FolderOnlyName = QStringLiteral("Null");
+// Makes the folder (one level) when it is missing and tells what is there;
+// `path` is the file's full path.
+FolderFile prepareFolderFile(const QString &folder, const QString &name, QString *path);
+
+// Copies a file (typically a resource) to a new place and makes the copy
+// readable and writable by its owner: a copy of a resource is read-only,
+// and every later write to it would be refused.
+bool copyAsWritable(const QString &source, const QString &target);
+
 } // namespace profilefiles

@@ -13,7 +13,6 @@
 namespace {
 
 const char builtInDefaultProfile[] = ":/data.ini";
-const char folderOnlyName[] = "Null";
 
 // The entry path as QSettings sees "/" + group + "/" + key: empty parts
 // vanish, so "/A//k/" and "A/k" are the same entry.
@@ -176,28 +175,20 @@ int IniFile::WriteIniFile(const QString &FilePath, const QString &stGroupName, c
 
 int IniFile::JudgmentFile(const QString &stDirPath, const QString &stFileName)
 {
-    // An empty folder would turn the file into one at the file system root.
-    if (stDirPath.isEmpty())
+    QString profile;
+    switch (profilefiles::prepareFolderFile(stDirPath, stFileName, &profile)) {
+    case profilefiles::FolderFile::Failed:
         return -1;
-    QDir folder(stDirPath);
-    if (!folder.exists() && !QDir().mkdir(stDirPath))
-        return -1;
-    if (stFileName == QLatin1String(folderOnlyName))
+    case profilefiles::FolderFile::FolderOnly:
+    case profilefiles::FolderFile::Exists:
         return 0;
-
-    const QString profile = stDirPath + QLatin1Char('/') + stFileName;
-    if (QFileInfo::exists(profile))
-        return 0;
-    if (!QFile::copy(QString::fromLatin1(builtInDefaultProfile), profile))
-        return -1;
-    // A copy takes the permissions of the resource, which is read-only;
-    // every later write to the profile would then be refused.
-    const QFileDevice::Permissions readWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner
-        | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    return QFile::setPermissions(profile, readWrite) ? 0 : -1;
+    case profilefiles::FolderFile::Missing:
+        break;
+    }
+    return profilefiles::copyAsWritable(QString::fromLatin1(builtInDefaultProfile), profile) ? 0 : -1;
 }
 
 int IniFile::JudgmentFile(const QString &stDirPath)
 {
-    return JudgmentFile(stDirPath, QString::fromLatin1(folderOnlyName));
+    return JudgmentFile(stDirPath, profilefiles::FolderOnlyName);
 }

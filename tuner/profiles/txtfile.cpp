@@ -7,12 +7,6 @@
 #include <QFileInfo>
 #include <QTextStream>
 
-namespace {
-
-const char folderOnlyName[] = "Null";
-
-} // namespace
-
 TxtFile::TxtFile(QObject *parent)
     : QObject(parent)
 {
@@ -48,18 +42,16 @@ int TxtFile::WriteFile(const QString &FilePath, const QStringList &data)
 
 int TxtFile::JudgmentFile(const QString &stDirPath, const QString &stFileName)
 {
-    // An empty folder would turn the file into one at the file system root.
-    if (stDirPath.isEmpty())
+    QString path;
+    switch (profilefiles::prepareFolderFile(stDirPath, stFileName, &path)) {
+    case profilefiles::FolderFile::Failed:
         return -1;
-    QDir folder(stDirPath);
-    if (!folder.exists() && !QDir().mkdir(stDirPath))
-        return -1;
-    if (stFileName == QLatin1String(folderOnlyName))
+    case profilefiles::FolderFile::FolderOnly:
+    case profilefiles::FolderFile::Exists:
         return 0;
-
-    const QString path = stDirPath + QLatin1Char('/') + stFileName;
-    if (QFileInfo::exists(path))
-        return 0;
+    case profilefiles::FolderFile::Missing:
+        break;
+    }
     // NewOnly: a file that appeared meanwhile is left as it is.
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite | QIODevice::NewOnly))
@@ -70,5 +62,5 @@ int TxtFile::JudgmentFile(const QString &stDirPath, const QString &stFileName)
 
 int TxtFile::JudgmentFile(const QString &stDirPath)
 {
-    return JudgmentFile(stDirPath, QString::fromLatin1(folderOnlyName));
+    return JudgmentFile(stDirPath, profilefiles::FolderOnlyName);
 }

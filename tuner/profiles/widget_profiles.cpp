@@ -1,5 +1,6 @@
 // Profile commands: the profile folder and default profile, the list of
 // profiles, loading the selected one, Save and Save As.
+#include "tuner/profiles/filereplace.h"
 #include "tuner/profiles/inifile.h"
 #include "tuner/profiles/profileentries.h"
 #include "tuner/profiles/profilefolder.h"
@@ -25,12 +26,8 @@ const QString DefaultProfileName = QStringLiteral("data.ini");
 int Widget::TxtAndIniFile(QString stDirPath, QString stFileName)
 {
     const QString path = stDirPath + QStringLiteral("/") + stFileName;
-    if (QFile::exists(path))
-        return 0;
-    QFile::copy(QStringLiteral("://") + stFileName, path);
-    // A copy of a resource is read-only; the profile must take writes.
-    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                    | QFileDevice::ReadOther | QFileDevice::WriteOther);
+    if (!QFile::exists(path))
+        profilefiles::copyAsWritable(QStringLiteral("://") + stFileName, path);
     return 0;
 }
 
