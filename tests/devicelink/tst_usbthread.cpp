@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+#include <memory>
+
 using namespace testsupport;
 
 namespace {
@@ -30,6 +32,30 @@ protected:
     }
 };
 
+// A wheel base on the bus, opened, with a reader for it (started unless
+// told otherwise).
+struct OpenedReader {
+    explicit OpenedReader(bool enable = true)
+        : device(bus.add(wheelIdentity()))
+    {
+        bool found = false;
+        devicelink::openWheelBase(devicelink::TunerIdentity, found);
+        reader = std::make_unique<USBThread>(&receiver, devicelink::readHandle, enable && found, nullptr);
+        reader->start();
+    }
+    ~OpenedReader()
+    {
+        reader->StopOrStart(false);
+        devicelink::closeLinkHandles();
+        reader->wait();
+    }
+
+    SimBus bus;
+    sim::SimDevice &device;
+    Receiver receiver;
+    std::unique_ptr<USBThread> reader;
+};
+
 } // namespace
 
 class TestUsbThread : public QObject
@@ -48,13 +74,9 @@ private slots:
 
 void TestUsbThread::reportsArriveInOrderAsTwentyBytes()
 {
-    SimBus bus;
-    sim::SimDevice &device = bus.add(wheelIdentity());
-    bool found = false;
-    devicelink::openWheelBase(devicelink::TunerIdentity, found);
-    Receiver receiver;
-    USBThread reader(&receiver, devicelink::readHandle, found, nullptr);
-    reader.start();
+    OpenedReader link;
+    sim::SimDevice &device = link.device;
+    Receiver &receiver = link.receiver;
 
     QList<QByteArray> sent;
     for (int i = 0; i < 30; ++i) {
@@ -70,23 +92,15 @@ void TestUsbThread::reportsArriveInOrderAsTwentyBytes()
     QCOMPARE(receiver.reports, sent);
     for (int i = 0; i < sent.size(); ++i)
         QCOMPARE(receiver.reportIds[i], i % 2 ? 0x80 : 1);
-
-    reader.StopOrStart(false);
-    hid::close(devicelink::readHandle);
-    devicelink::readHandle = hid::InvalidHandle;
-    QVERIFY(reader.wait(2000));
 }
 
 void TestUsbThread::disabledReaderStaysIdle()
 {
-    SimBus bus;
-    sim::SimDevice &device = bus.add(wheelIdentity());
-    bool found = false;
-    devicelink::openWheelBase(devicelink::TunerIdentity, found);
-    Receiver receiver;
-    USBThread reader(&receiver, devicelink::readHandle, false, nullptr);
+    OpenedReader link(false);
+    sim::SimDevice &device = link.device;
+    Receiver &receiver = link.receiver;
+    USBThread &reader = *link.reader;
     QVERIFY(!devicelink::readerEnabled());
-    reader.start();
     QVERIFY(device.waitForReaders(1, 2000));
     device.sendInputReport(bytes({1, 42}));
     QTest::qWait(100);
@@ -95,20 +109,14 @@ void TestUsbThread::disabledReaderStaysIdle()
     reader.StopOrStart(true); // reading starts with what the device had sent
     QTRY_COMPARE(receiver.reports.size(), 1);
     QCOMPARE(receiver.reports[0].at(1), char(42));
-    reader.StopOrStart(false);
-    devicelink::closeLinkHandles();
-    QVERIFY(reader.wait(2000));
 }
 
 void TestUsbThread::goneDeviceYieldsIdZeroUntilStopped()
 {
-    SimBus bus;
-    sim::SimDevice &device = bus.add(wheelIdentity());
-    bool found = false;
-    devicelink::openWheelBase(devicelink::TunerIdentity, found);
-    Receiver receiver;
-    USBThread reader(&receiver, devicelink::readHandle, found, nullptr);
-    reader.start();
+    OpenedReader link;
+    sim::SimDevice &device = link.device;
+    Receiver &receiver = link.receiver;
+    USBThread &reader = *link.reader;
     QVERIFY(device.waitForReaders(1, 2000));
 
     device.unplug();
@@ -150,13 +158,10 @@ void TestUsbThread::stopsReaderBlockedInRead_data()
 void TestUsbThread::stopsReaderBlockedInRead()
 {
     QFETCH(bool, unplug);
-    SimBus bus;
-    sim::SimDevice &device = bus.add(wheelIdentity());
-    bool found = false;
-    devicelink::openWheelBase(devicelink::TunerIdentity, found);
-    Receiver receiver;
-    USBThread reader(&receiver, devicelink::readHandle, found, nullptr);
-    reader.start();
+    OpenedReader link;
+    sim::SimDevice &device = link.device;
+    Receiver &receiver = link.receiver;
+    USBThread &reader = *link.reader;
     QVERIFY(device.waitForReaders(1, 2000));
     device.sendInputReport(bytes({1}));
     QTRY_COMPARE(receiver.reports.size(), 1);
