@@ -1,6 +1,7 @@
 // drawimages <folder>: paints every skin image of the tuner, updater and
 // channel tool and writes it into <folder> under the name the style sheets use.
 #include "tuner/ui/imagetool/catalogue.h"
+#include "tuner/ui/imagetool/pngfile.h"
 
 #include <QDir>
 #include <QImageWriter>
@@ -21,20 +22,19 @@ int main(int argc, char **argv)
     int failures = 0;
     for (const imagetool::SkinImage &image : imagetool::catalogue()) {
         const QString path = folder.filePath(QString::fromLatin1(image.fileName));
-        QImageWriter writer(path);
+        const QImage bitmap = imagetool::render(image);
         if (path.endsWith(QLatin1String(".jpg"))) {
+            QImageWriter writer(path);
             writer.setFormat("jpeg");
             writer.setQuality(95);
             writer.setOptimizedWrite(true);
-        } else {
-            writer.setFormat("png");
-            // For PNG Qt reads "quality" as the inverse of the deflate level;
-            // 0 is the smallest file, which is what a committed asset wants.
-            writer.setQuality(0);
-        }
-        const QImage bitmap = imagetool::render(image);
-        if (!writer.write(bitmap)) {
-            std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(writer.errorString()));
+            if (!writer.write(bitmap)) {
+                std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(writer.errorString()));
+                ++failures;
+                continue;
+            }
+        } else if (!imagetool::writeUnfilteredPng(bitmap, path)) {
+            std::fprintf(stderr, "%s: cannot write\n", qPrintable(path));
             ++failures;
             continue;
         }
