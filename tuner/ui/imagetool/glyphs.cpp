@@ -30,13 +30,13 @@ void paintRoundButton(QPainter &p, const QSizeF &size, const QColor &top, const 
     p.setBrush(face);
     p.drawEllipse(c, r, r);
 
-    const QRectF spec(c.x() - r * 0.6, c.y() - r * 0.88, r * 1.2, r * 0.7);
-    QLinearGradient shine(spec.topLeft(), spec.bottomLeft());
+    const QRectF highlight(c.x() - r * 0.6, c.y() - r * 0.88, r * 1.2, r * 0.7);
+    QLinearGradient shine(highlight.topLeft(), highlight.bottomLeft());
     shine.setColorAt(0, withAlpha(Qt::white, 0.35));
     shine.setColorAt(1, withAlpha(Qt::white, 0));
     p.setPen(Qt::NoPen);
     p.setBrush(shine);
-    p.drawEllipse(spec);
+    p.drawEllipse(highlight);
 }
 
 QPainterPath cross(const QPointF &c, qreal half, qreal width)

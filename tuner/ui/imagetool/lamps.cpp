@@ -51,13 +51,13 @@ void paintLens(QPainter &p, const QPointF &c, qreal r, const LampTint &t)
     p.fillPath(lens, rim);
 
     // Specular highlight of the window above the desk.
-    const QRectF spec(c.x() - r * 0.66, c.y() - r * 0.9, r * 1.32, r * 0.82);
-    QLinearGradient shine(spec.topLeft(), spec.bottomLeft());
+    const QRectF highlight(c.x() - r * 0.66, c.y() - r * 0.9, r * 1.32, r * 0.82);
+    QLinearGradient shine(highlight.topLeft(), highlight.bottomLeft());
     shine.setColorAt(0, withAlpha(Qt::white, t.lit ? 0.85 : 0.55));
     shine.setColorAt(1, withAlpha(Qt::white, 0.0));
     p.setPen(Qt::NoPen);
     p.setBrush(shine);
-    p.drawEllipse(spec);
+    p.drawEllipse(highlight);
 
     p.setBrush(withAlpha(Qt::white, t.lit ? 0.9 : 0.6));
     p.drawEllipse(c + QPointF(-r * 0.38, -r * 0.5), r * 0.13, r * 0.09);
