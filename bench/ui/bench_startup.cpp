@@ -40,10 +40,13 @@ double timeToFirstPaint(const QString &program, const QProcessEnvironment &env)
     return ms;
 }
 
+// With an even number of runs, the mean of the two middle ones, so that
+// neither program is judged by its slower half.
 double median(std::vector<double> values)
 {
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 } // namespace
