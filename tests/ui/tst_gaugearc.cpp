@@ -87,6 +87,8 @@ private slots:
     void pointerFollowsValue();
     void valueTextUsesPrecision_data();
     void valueTextUsesPrecision();
+    void scaleFollowsEveryChange_data();
+    void scaleFollowsEveryChange();
 };
 
 void TestGaugeArc::defaults()
@@ -533,6 +535,48 @@ void TestGaugeArc::valueTextUsesPrecision()
                             .arg(actual.x()).arg(actual.y()).arg(actual.width()).arg(actual.height())
                             .arg(expected.x()).arg(expected.y()).arg(expected.width())
                             .arg(expected.height())));
+}
+
+// The scale is kept between paints; a gauge changed after a paint must look
+// exactly like one built with the new settings.
+void TestGaugeArc::scaleFollowsEveryChange_data()
+{
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("range") << "maxValue" << QVariant(400.0);
+    QTest::newRow("lower end") << "minValue" << QVariant(-400.0);
+    QTest::newRow("precision") << "precision" << QVariant(2);
+    QTest::newRow("major divisions") << "scaleMajor" << QVariant(6);
+    QTest::newRow("minor divisions") << "scaleMinor" << QVariant(4);
+    QTest::newRow("start angle") << "startAngle" << QVariant(60);
+    QTest::newRow("end angle") << "endAngle" << QVariant(20);
+    QTest::newRow("tick colour") << "scaleColor" << QVariant(QColor(200, 30, 30));
+    QTest::newRow("number colour") << "scaleNumColor" << QVariant(QColor(30, 200, 30));
+}
+
+void TestGaugeArc::scaleFollowsEveryChange()
+{
+    QFETCH(QString, property);
+    QFETCH(QVariant, value);
+    GaugeArc painted;
+    painted.resize(221, 201);
+    render(painted);
+    QVERIFY(painted.setProperty(property.toLatin1().constData(), value));
+
+    GaugeArc fresh;
+    fresh.resize(221, 201);
+    QVERIFY(fresh.setProperty(property.toLatin1().constData(), value));
+    QCOMPARE(render(painted), render(fresh));
+
+    // A new size and font too.
+    painted.resize(300, 300);
+    fresh.resize(300, 300);
+    QCOMPARE(render(painted), render(fresh));
+    QFont font = painted.font();
+    font.setPointSize(9);
+    painted.setFont(font);
+    fresh.setFont(font);
+    QCOMPARE(render(painted), render(fresh));
 }
 
 QTEST_MAIN(TestGaugeArc)

@@ -250,8 +250,7 @@ void GaugeArc::paintEvent(QPaintEvent *)
     painter.scale(side / LogicalSide, side / LogicalSide);
 
     drawArc(&painter);
-    drawScale(&painter);
-    drawScaleNum(&painter);
+    drawScaleLayer(&painter);
     drawPointer(&painter);
     drawRoundCircle(&painter);
     drawCenterCircle(&painter);
@@ -286,6 +285,56 @@ void GaugeArc::drawArc(QPainter *painter)
         painter->drawArc(rect, otherStart, otherSpan);
     }
 
+    painter->restore();
+}
+
+bool GaugeArc::ScaleKey::operator==(const ScaleKey &o) const
+{
+    return size == o.size && pixelRatio == o.pixelRatio && minValue == o.minValue && maxValue == o.maxValue
+           && precision == o.precision && scaleMajor == o.scaleMajor && scaleMinor == o.scaleMinor
+           && startAngle == o.startAngle && endAngle == o.endAngle && scaleColor == o.scaleColor
+           && scaleNumColor == o.scaleNumColor && font == o.font;
+}
+
+GaugeArc::ScaleKey GaugeArc::scaleKey() const
+{
+    ScaleKey key;
+    key.size = size();
+    key.pixelRatio = devicePixelRatioF();
+    key.minValue = m_minValue;
+    key.maxValue = m_maxValue;
+    key.precision = m_precision;
+    key.scaleMajor = m_scaleMajor;
+    key.scaleMinor = m_scaleMinor;
+    key.startAngle = m_startAngle;
+    key.endAngle = m_endAngle;
+    key.scaleColor = m_scaleColor.rgba();
+    key.scaleNumColor = m_scaleNumColor.rgba();
+    key.font = font();
+    return key;
+}
+
+void GaugeArc::drawScaleLayer(QPainter *painter)
+{
+    const ScaleKey key = scaleKey();
+    if (m_scaleLayer.isNull() || !(key == m_scaleLayerKey)) {
+        // Same frame as the widget: origin in the centre, 200 x 200 logical.
+        m_scaleLayer = QPixmap(key.size * key.pixelRatio);
+        m_scaleLayer.setDevicePixelRatio(key.pixelRatio);
+        m_scaleLayer.fill(Qt::transparent);
+        QPainter layer(&m_scaleLayer);
+        layer.setRenderHints(painter->renderHints());
+        layer.setFont(font());
+        const int side = qMin(key.size.width(), key.size.height());
+        layer.translate(key.size.width() / 2, key.size.height() / 2);
+        layer.scale(side / LogicalSide, side / LogicalSide);
+        drawScale(&layer);
+        drawScaleNum(&layer);
+        m_scaleLayerKey = key;
+    }
+    painter->save();
+    painter->resetTransform();
+    painter->drawPixmap(0, 0, m_scaleLayer);
     painter->restore();
 }
 

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
+#include <QPixmap>
 #include <QWidget>
 
 class QPainter;
@@ -106,6 +108,10 @@ protected:
 private:
     double sweepDegrees() const;
     void drawArc(QPainter *painter);
+    // The ticks and their numbers change only with the size, range and
+    // colours, so they are drawn once into a pixmap and reused while the
+    // pointer moves.
+    void drawScaleLayer(QPainter *painter);
     void drawScale(QPainter *painter);
     void drawScaleNum(QPainter *painter);
     void drawPointer(QPainter *painter);
@@ -137,4 +143,19 @@ private:
     bool m_reverse = false;      // the animation walks downwards
     double m_currentValue = 0.0; // what is painted
     QTimer *m_timer = nullptr;
+
+    // Everything the scale layer depends on; the layer is redrawn when any
+    // of it differs from what the cached layer was drawn with.
+    struct ScaleKey {
+        QSize size;
+        qreal pixelRatio = 0;
+        double minValue = 0, maxValue = 0;
+        int precision = 0, scaleMajor = 0, scaleMinor = 0, startAngle = 0, endAngle = 0;
+        QRgb scaleColor = 0, scaleNumColor = 0;
+        QFont font;
+        bool operator==(const ScaleKey &o) const;
+    };
+    ScaleKey scaleKey() const;
+    ScaleKey m_scaleLayerKey;
+    QPixmap m_scaleLayer;
 };
