@@ -82,10 +82,9 @@ void Widget::slot_CloseUSBthread()
                                ui->progressBar_5, ui->progressBar_6})
         gauge->setValue(0);
     const QString greyLamp = tr("image: url(://LEDGrayG.png);");
-    for (QLabel *indicator : {ui->imagePilot1, ui->imagePilot2, ui->imagePilot3, ui->imagePilot4, ui->imagePilot5,
-                              ui->imagePilot6, ui->imagePilot7, ui->imagePilot8, ui->imagePilot9})
+    for (QLabel *indicator : qAsConst(indicatorImages))
         indicator->setStyleSheet(greyLamp);
-    for (QLabel *lamp : buttonLamps())
+    for (QLabel *lamp : qAsConst(ledList))
         lamp->setStyleSheet(greyLamp);
 }
 

@@ -234,15 +234,3 @@ void Widget::setConnectionLampGrey()
     ui->label_56->setStyleSheet(grey);
     ui->label_62->setStyleSheet(grey);
 }
-
-QVector<QLabel *> Widget::buttonLamps() const
-{
-    // Buttons 1 to 8 are led_1 … led_8, buttons 9 to 64 are led_57 … led_112.
-    QVector<QLabel *> lamps;
-    lamps.reserve(64);
-    for (int number = 1; number <= 64; ++number) {
-        const int suffix = number <= 8 ? number : number + 48;
-        lamps << findChild<QLabel *>(QStringLiteral("led_%1").arg(suffix));
-    }
-    return lamps;
-}

@@ -171,8 +171,6 @@ private:
     // Writes the first `count` entries; warns when any could not be written.
     bool writeProfileEntries(const QString &path, int count, bool saveAs);
     void setConnectionLampGrey();
-    // The 64 button lamps in button-number order.
-    QVector<QLabel *> buttonLamps() const;
 
     Ui::Widget *ui;
     const QString m_productIdText;
