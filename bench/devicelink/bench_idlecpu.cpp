@@ -41,7 +41,7 @@ int main(int argc, char *argv[])
     {
         USBThread reader(&window, hid::InvalidHandle, true, nullptr);
         reader.start();
-        std::printf("idle_reader_no_handle_cpu_percent %.2f\n", percentOfOneCoreOver(app, period));
+        std::printf("idle_reader_no_handle_cpu_percent %.2f (target < 1)\n", percentOfOneCoreOver(app, period));
         reader.StopOrStart(false);
     }
 
@@ -55,7 +55,7 @@ int main(int argc, char *argv[])
         USBThread reader(&window, devicelink::readHandle, found, nullptr);
         reader.start();
         device.waitForReaders(1, 2000);
-        std::printf("blocked_reader_silent_device_cpu_percent %.2f\n", percentOfOneCoreOver(app, period));
+        std::printf("blocked_reader_silent_device_cpu_percent %.2f (target < 1)\n", percentOfOneCoreOver(app, period));
         reader.StopOrStart(false);
         devicelink::closeLinkHandles();
     }

@@ -47,6 +47,6 @@ int main(int argc, char **argv)
     }
 
     std::nth_element(ms.begin(), ms.begin() + runs / 2, ms.end());
-    std::printf("gaugearc_paint_median_ms %.3f\n", ms[runs / 2]);
+    std::printf("gaugearc_paint_median_ms %.3f (target < 1)\n", ms[runs / 2]);
     return 0;
 }
