@@ -34,6 +34,25 @@ inline const QString FolderOnlyName = QStringLiteral("Null");
 // `path` is the file's full path.
 FolderFile prepareFolderFile(const QString &folder, const QString &name, QString *path);
 
+// The JudgmentFile rule shared by the profile and text helpers: the folder is
+// made when missing; unless only the folder was asked for, `makeFile(path)`
+// runs when the file is missing. 0 done, -1 failed.
+template <typename MakeFile>
+int judgmentFile(const QString &folder, const QString &name, MakeFile makeFile)
+{
+    QString path;
+    switch (prepareFolderFile(folder, name, &path)) {
+    case FolderFile::Failed:
+        return -1;
+    case FolderFile::FolderOnly:
+    case FolderFile::Exists:
+        return 0;
+    case FolderFile::Missing:
+        break;
+    }
+    return makeFile(path) ? 0 : -1;
+}
+
 // Copies a file (typically a resource) to a new place and makes the copy
 // readable and writable by its owner: a copy of a resource is read-only,
 // and every later write to it would be refused.

@@ -175,17 +175,9 @@ int IniFile::WriteIniFile(const QString &FilePath, const QString &stGroupName, c
 
 int IniFile::JudgmentFile(const QString &stDirPath, const QString &stFileName)
 {
-    QString profile;
-    switch (profilefiles::prepareFolderFile(stDirPath, stFileName, &profile)) {
-    case profilefiles::FolderFile::Failed:
-        return -1;
-    case profilefiles::FolderFile::FolderOnly:
-    case profilefiles::FolderFile::Exists:
-        return 0;
-    case profilefiles::FolderFile::Missing:
-        break;
-    }
-    return profilefiles::copyAsWritable(QString::fromLatin1(builtInDefaultProfile), profile) ? 0 : -1;
+    return profilefiles::judgmentFile(stDirPath, stFileName, [](const QString &profile) {
+        return profilefiles::copyAsWritable(QString::fromLatin1(builtInDefaultProfile), profile);
+    });
 }
 
 int IniFile::JudgmentFile(const QString &stDirPath)

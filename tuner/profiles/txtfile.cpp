@@ -42,22 +42,11 @@ int TxtFile::WriteFile(const QString &FilePath, const QStringList &data)
 
 int TxtFile::JudgmentFile(const QString &stDirPath, const QString &stFileName)
 {
-    QString path;
-    switch (profilefiles::prepareFolderFile(stDirPath, stFileName, &path)) {
-    case profilefiles::FolderFile::Failed:
-        return -1;
-    case profilefiles::FolderFile::FolderOnly:
-    case profilefiles::FolderFile::Exists:
-        return 0;
-    case profilefiles::FolderFile::Missing:
-        break;
-    }
-    // NewOnly: a file that appeared meanwhile is left as it is.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::NewOnly))
-        return QFileInfo::exists(path) ? 0 : -1;
-    file.close();
-    return 0;
+    return profilefiles::judgmentFile(stDirPath, stFileName, [](const QString &path) {
+        // NewOnly: a file that appeared meanwhile is left as it is.
+        QFile file(path);
+        return file.open(QIODevice::ReadWrite | QIODevice::NewOnly) || QFileInfo::exists(path);
+    });
 }
 
 int TxtFile::JudgmentFile(const QString &stDirPath)
