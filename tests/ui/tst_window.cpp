@@ -62,6 +62,14 @@ void sendMouse(QWidget *target, QEvent::Type type, QPoint localPos, Qt::MouseBut
     QApplication::sendEvent(target, &event);
 }
 
+// Shows the window at a known place on the screen, ready for mouse tests.
+bool showAtKnownPlace(QWidget &window)
+{
+    window.move(100, 80);
+    window.show();
+    return QTest::qWaitForWindowExposed(&window);
+}
+
 const QString GreyLamp = QStringLiteral("image: url(://LedGrayThree.png);");
 const QString GreyButtonLamp = QStringLiteral("image: url(://LEDGrayG.png);");
 
@@ -734,9 +742,7 @@ void TestWindow::dragging()
 
     SimBus bus;
     Widget window;
-    window.move(100, 80);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(showAtKnownPlace(window));
     const QPoint start = window.pos();
     QWidget *header = child(window, "label_53");
 
@@ -756,9 +762,7 @@ void TestWindow::releaseOfAnyButtonEndsDrag()
 {
     SimBus bus;
     Widget window;
-    window.move(100, 80);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(showAtKnownPlace(window));
     const QPoint start = window.pos();
 
     const QPoint press(400, 300);
@@ -775,9 +779,7 @@ void TestWindow::doubleClickStartsNoDrag()
 {
     SimBus bus;
     Widget window;
-    window.move(100, 80);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(showAtKnownPlace(window));
     const QPoint start = window.pos();
 
     const QPoint press(400, 300);
