@@ -1,6 +1,7 @@
 // Single entries of INI profiles, the profile folder and the built-in
 // default profile. Every case works on small files in a private folder.
 #include "filesizelimit.h"
+#include "judgmentfilecheck.h"
 #include "tuner/profiles/inifile.h"
 
 #include <QDir>
@@ -84,11 +85,6 @@ QByteArray garbage(int size)
     return bytes;
 }
 
-QByteArray contentsOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QStringList linesOf(const QString &path)
 {
@@ -484,27 +480,7 @@ void IniFileTest::judgmentFile_data()
 
 void IniFileTest::judgmentFile()
 {
-    QFETCH(bool, folderExists);
-    QFETCH(QString, fileName);
-    QFETCH(QByteArray, existing);
-    QFETCH(QStringList, filesAfter);
-    QFETCH(QByteArray, contentsAfter);
-
-    const QString folder = dir_->filePath(QStringLiteral("ini"));
-    if (folderExists)
-        QVERIFY(QDir().mkdir(folder));
-    if (!existing.isNull()) {
-        QFile file(folder + QLatin1Char('/') + fileName);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(existing), existing.size());
-    }
-
-    const int result = fileName.isEmpty() ? ini_.JudgmentFile(folder) : ini_.JudgmentFile(folder, fileName);
-    QCOMPARE(result, 0);
-    QVERIFY(QFileInfo(folder).isDir());
-    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), filesAfter);
-    if (!filesAfter.isEmpty())
-        QCOMPARE(contentsOf(folder + QLatin1Char('/') + filesAfter.first()), contentsAfter);
+    checkJudgmentFile(ini_, dir_->filePath(QStringLiteral("ini")));
 }
 
 // The copy of the read-only resource must take the program's later writes.

@@ -1,5 +1,6 @@
 // Plain text files line by line, and the making of a folder and a file.
 #include "filesizelimit.h"
+#include "judgmentfilecheck.h"
 #include "tuner/profiles/txtfile.h"
 
 #include <QDir>
@@ -10,11 +11,6 @@
 
 namespace {
 
-QByteArray contentsOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Bytes that are no text: no line ends, NULs and invalid UTF-8 included.
 QByteArray garbage(int size)
@@ -225,27 +221,7 @@ void TxtFileTest::judgmentFile_data()
 
 void TxtFileTest::judgmentFile()
 {
-    QFETCH(bool, folderExists);
-    QFETCH(QString, fileName);
-    QFETCH(QByteArray, existing);
-    QFETCH(QStringList, filesAfter);
-    QFETCH(QByteArray, contentsAfter);
-
-    const QString folder = dir_->filePath(QStringLiteral("txt"));
-    if (folderExists)
-        QVERIFY(QDir().mkdir(folder));
-    if (!existing.isNull()) {
-        QFile file(folder + QLatin1Char('/') + fileName);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(existing), existing.size());
-    }
-
-    const int result = fileName.isEmpty() ? txt_.JudgmentFile(folder) : txt_.JudgmentFile(folder, fileName);
-    QCOMPARE(result, 0);
-    QVERIFY(QFileInfo(folder).isDir());
-    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), filesAfter);
-    if (!filesAfter.isEmpty())
-        QCOMPARE(contentsOf(folder + QLatin1Char('/') + filesAfter.first()), contentsAfter);
+    checkJudgmentFile(txt_, dir_->filePath(QStringLiteral("txt")));
 }
 
 void TxtFileTest::judgmentFileMakesOneFolderLevelOnly()
