@@ -12,8 +12,8 @@ int sendFeatureReportOrWarn(QWidget *parent, const std::uint8_t *command, std::s
 {
     if (!deviceFound) {
         QMessageBox::warning(parent, QCoreApplication::translate("MainWindow", "Warning"),
-                             QCoreApplication::translate("MainWindow", "Equipment not found"), QMessageBox::Yes,
-                             QMessageBox::No);
+                             QCoreApplication::translate("MainWindow", "Equipment not found"),
+                             QMessageBox::Yes, QMessageBox::No);
         return -1;
     }
     return sendFeatureReport(command, commandLength, deviceFound, InFlightGuard::Off);

@@ -20,7 +20,9 @@ struct ReaderGate {
 
     void notify()
     {
-        { std::lock_guard<std::mutex> lock(mutex); }
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+        }
         changed.notify_all();
     }
 
@@ -99,9 +101,8 @@ void USBThread::run()
     while (m_running) {
         const hid::Handle handle = g.handle;
         if (!g.enabled || handle == hid::InvalidHandle) {
-            g.waitFor(IdleRecheck, [&] {
-                return !m_running || (g.enabled && g.handle != hid::InvalidHandle);
-            });
+            g.waitFor(IdleRecheck,
+                      [&] { return !m_running || (g.enabled && g.handle != hid::InvalidHandle); });
             continue;
         }
 

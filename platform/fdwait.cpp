@@ -26,8 +26,8 @@ void CancelFlag::raise()
 {
     // The counter is never read back, so the flag stays raised.
     const std::uint64_t one = 1;
-    if (m_fd >= 0)
-        [[maybe_unused]] auto written = ::write(m_fd, &one, sizeof one);
+    if (m_fd >= 0) [[maybe_unused]]
+        auto written = ::write(m_fd, &one, sizeof one);
 }
 
 bool CancelFlag::isRaised() const
@@ -79,7 +79,8 @@ std::int64_t monotonicMs()
 bool writeAll(int fd, const void *data, std::size_t length)
 {
     const auto *p = static_cast<const char *>(data);
-    struct stat st{};
+    struct stat st {
+    };
     const bool isSocket = ::fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode);
     while (length > 0) {
         const ssize_t n = isSocket ? ::send(fd, p, length, MSG_NOSIGNAL) : ::write(fd, p, length);

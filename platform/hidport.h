@@ -49,9 +49,9 @@ bool getFeatureReportLength(Handle handle, std::uint16_t &length);
 bool setFeature(Handle handle, const std::uint8_t *data, std::size_t length);
 
 enum class ReadStatus {
-    Report,  // one input report was read
-    Gone,    // the device went away or the read failed
-    Closed,  // the handle was closed (possibly from another thread)
+    Report, // one input report was read
+    Gone,   // the device went away or the read failed
+    Closed, // the handle was closed (possibly from another thread)
 };
 
 struct ReadResult {

@@ -102,8 +102,9 @@ std::vector<std::pair<std::string, std::string>> scanNodes(udev *context)
         const auto identity = identityOf(node.get());
         if (!devnode || !identity)
             continue;
-        found.push_back({nodeNumber(udev_device_get_sysname(node.get())),
-                         {devnode, hidraw::buildDevicePath(identity->vendorId, identity->productId, devnode)}});
+        found.push_back(
+            {nodeNumber(udev_device_get_sysname(node.get())),
+             {devnode, hidraw::buildDevicePath(identity->vendorId, identity->productId, devnode)}});
     }
     std::sort(found.begin(), found.end());
     std::vector<std::pair<std::string, std::string>> nodes;
@@ -210,7 +211,8 @@ public:
         // Events after udev has applied its rules, so a node that arrives is
         // already accessible.
         m_monitor.reset(udev_monitor_new_from_netlink(m_udev.get(), "udev"));
-        if (!m_monitor || udev_monitor_filter_add_match_subsystem_devtype(m_monitor.get(), "hidraw", nullptr) < 0
+        if (!m_monitor
+            || udev_monitor_filter_add_match_subsystem_devtype(m_monitor.get(), "hidraw", nullptr) < 0
             || udev_monitor_enable_receiving(m_monitor.get()) < 0) {
             m_monitor.reset();
             return;
@@ -284,7 +286,8 @@ public:
             return nullptr;
 
         int fd = -1;
-        struct stat st{};
+        struct stat st {
+        };
         if (access == Access::Query) {
             if (::stat(parsed->devnode.c_str(), &st) < 0)
                 return nullptr;

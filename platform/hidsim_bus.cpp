@@ -158,13 +158,11 @@ private:
     {
         hidsim::Frame frame;
         while (platform::waitReadable(m_fd, m_cancel, 0) == platform::WaitResult::Ready && receive()) {
-            while (m_decoder.next(frame)) {
-            }
+            while (m_decoder.next(frame)) { }
             if (m_decoder.pendingBytes() == 0)
                 break;
         }
-        while (m_decoder.next(frame)) {
-        }
+        while (m_decoder.next(frame)) { }
     }
 
     int m_fd;
@@ -216,8 +214,8 @@ public:
                 if (!endsWith(name, SocketSuffix))
                     continue;
                 DeviceChange change;
-                change.kind = (event.mask & (IN_CREATE | IN_MOVED_TO)) ? DeviceChange::Arrival
-                                                                        : DeviceChange::Removal;
+                change.kind =
+                    (event.mask & (IN_CREATE | IN_MOVED_TO)) ? DeviceChange::Arrival : DeviceChange::Removal;
                 change.devicePath = name.substr(0, name.size() - SocketSuffix.size());
                 changes.push_back(change);
             }
@@ -247,7 +245,8 @@ public:
             const std::string name = entry->d_name;
             if (!endsWith(name, SocketSuffix))
                 continue;
-            struct stat st{};
+            struct stat st {
+            };
             if (::stat((m_directory + "/" + name).c_str(), &st) != 0 || !S_ISSOCK(st.st_mode))
                 continue;
             paths.push_back(name.substr(0, name.size() - SocketSuffix.size()));

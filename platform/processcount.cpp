@@ -36,7 +36,8 @@ NameSource readExecutableName(const std::string &procDir, std::string &name)
         // A program replaced on disk while it runs still runs.
         constexpr char deleted[] = " (deleted)";
         constexpr std::size_t deletedLength = sizeof deleted - 1;
-        if (path.size() > deletedLength && path.compare(path.size() - deletedLength, deletedLength, deleted) == 0)
+        if (path.size() > deletedLength
+            && path.compare(path.size() - deletedLength, deletedLength, deleted) == 0)
             path.resize(path.size() - deletedLength);
         name = baseName(path);
         return NameSource::Executable;

@@ -204,8 +204,7 @@ void GaugeSimple::drawScale(QPainter *painter)
     painter->setPen(numberColor);
     for (int i = 0; i <= m_scaleMajor; ++i) {
         const double degrees = StartDegrees - SweepDegrees * i / m_scaleMajor;
-        const double number =
-            m_minValue + (static_cast<double>(m_maxValue) - m_minValue) * i / m_scaleMajor;
+        const double number = m_minValue + (static_cast<double>(m_maxValue) - m_minValue) * i / m_scaleMajor;
         const QPointF centre = polar(57, degrees);
         painter->drawText(QRectF(centre.x() - 22, centre.y() - 7, 44, 14), Qt::AlignCenter,
                           QString::number(qRound64(number)));

@@ -140,8 +140,8 @@ void ProgressBarColor::paintEvent(QPaintEvent *)
         painter.drawText(track, Qt::AlignCenter, label);
         painter.restore();
 
-        painter.setClipRect(QRectF(doneRect.right(), track.top(), track.right() - doneRect.right(),
-                                   track.height()));
+        painter.setClipRect(
+            QRectF(doneRect.right(), track.top(), track.right() - doneRect.right(), track.height()));
         painter.setPen(m_textColor);
         painter.drawText(track, Qt::AlignCenter, label);
     }

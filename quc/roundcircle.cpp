@@ -125,8 +125,8 @@ void RoundCircle::paintEvent(QPaintEvent *)
     if (m_clockWise)
         trail.setStops({{0.0, m_pieColor1End}, {tail * 0.5, middle}, {tail, clear}, {1.0, clear}});
     else
-        trail.setStops({{0.0, clear}, {1.0 - tail, clear}, {1.0 - tail * 0.5, middle},
-                        {1.0, m_pieColor1End}});
+        trail.setStops(
+            {{0.0, clear}, {1.0 - tail, clear}, {1.0 - tail * 0.5, middle}, {1.0, m_pieColor1End}});
 
     QPainterPath ring;
     ring.addEllipse(QPointF(0, 0), 44, 44);

@@ -118,8 +118,7 @@ void SwitchButton::mouseReleaseEvent(QMouseEvent *event)
 {
     // A press that is dragged off the switch and released elsewhere is a
     // change of mind, as with any button.
-    const bool click = m_pressed && event->button() == Qt::LeftButton
-                       && rect().contains(event->pos());
+    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->pos());
     m_pressed = false;
     event->accept();
     if (click)
@@ -145,8 +144,8 @@ void SwitchButton::paintEvent(QPaintEvent *)
 
     const double knobSide = qMax(0.0, track.height() - 2.0 * m_space);
     const double travel = qMax(0.0, track.width() - 2.0 * m_space - knobSide);
-    const QRectF knob(track.left() + m_space + travel * m_position, track.top() + m_space,
-                      knobSide, knobSide);
+    const QRectF knob(track.left() + m_space + travel * m_position, track.top() + m_space, knobSide,
+                      knobSide);
     const double knobRadius = qBound(0.0, trackRadius - m_space, knobSide / 2);
 
     // Slight top-to-bottom shading gives the knob some body at 20 px high.

@@ -73,7 +73,8 @@ bool SimDevice::plug()
     m_listenFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     // Listen under a temporary name first: a host that sees the socket can
     // always connect to it.
-    if (m_listenFd < 0 || ::bind(m_listenFd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0
+    if (m_listenFd < 0
+        || ::bind(m_listenFd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0
         || ::listen(m_listenFd, 16) != 0 || ::rename(tempPath.c_str(), finalPath.c_str()) != 0) {
         if (m_listenFd >= 0)
             ::close(m_listenFd);
@@ -113,8 +114,8 @@ void SimDevice::unplug()
 void SimDevice::wake()
 {
     const std::uint64_t one = 1;
-    if (m_wakeFd >= 0)
-        [[maybe_unused]] auto written = ::write(m_wakeFd, &one, sizeof one);
+    if (m_wakeFd >= 0) [[maybe_unused]]
+        auto written = ::write(m_wakeFd, &one, sizeof one);
 }
 
 void SimDevice::sendInputReport(const Bytes &report)

@@ -36,6 +36,9 @@ protected:
     }
 
 private:
-    explicit StartupProbe(QObject *parent) : QObject(parent) {}
+    explicit StartupProbe(QObject *parent)
+        : QObject(parent)
+    {
+    }
     bool m_seen = false;
 };

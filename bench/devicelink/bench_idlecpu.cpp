@@ -41,13 +41,15 @@ int main(int argc, char *argv[])
     {
         USBThread reader(&window, hid::InvalidHandle, true, nullptr);
         reader.start();
-        std::printf("idle_reader_no_handle_cpu_percent %.2f (target < 1)\n", percentOfOneCoreOver(app, period));
+        std::printf("idle_reader_no_handle_cpu_percent %.2f (target < 1)\n",
+                    percentOfOneCoreOver(app, period));
         reader.StopOrStart(false);
     }
 
     QTemporaryDir dir(QStringLiteral("/tmp/bench-bus-XXXXXX"));
     qputenv("HIDSIM_DIR", dir.path().toLocal8Bit());
-    sim::SimDevice device(dir.path().toStdString(), sim::devicePathFor(0x0483, 0x0522), {0x0483, 0x0522, 64, 20});
+    sim::SimDevice device(dir.path().toStdString(), sim::devicePathFor(0x0483, 0x0522),
+                          {0x0483, 0x0522, 64, 20});
     device.plug();
     bool found = false;
     devicelink::openWheelBase(devicelink::TunerIdentity, found);
@@ -55,7 +57,8 @@ int main(int argc, char *argv[])
         USBThread reader(&window, devicelink::readHandle, found, nullptr);
         reader.start();
         device.waitForReaders(1, 2000);
-        std::printf("blocked_reader_silent_device_cpu_percent %.2f (target < 1)\n", percentOfOneCoreOver(app, period));
+        std::printf("blocked_reader_silent_device_cpu_percent %.2f (target < 1)\n",
+                    percentOfOneCoreOver(app, period));
         reader.StopOrStart(false);
         devicelink::closeLinkHandles();
     }

@@ -117,7 +117,8 @@ int main(int argc, char *argv[])
         const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
         stop = true;
         sender.join();
-        std::printf("reader_throughput_reports_per_s %.0f (target >= 20000)\n", static_cast<double>(link.window.reports) / seconds);
+        std::printf("reader_throughput_reports_per_s %.0f (target >= 20000)\n",
+                    static_cast<double>(link.window.reports) / seconds);
     }
 
     // Latency at a steady 1,000 reports/s.
@@ -139,7 +140,8 @@ int main(int argc, char *argv[])
         stop = true;
         sender.join();
         std::printf("reader_latency_p50_ms %.3f\n", percentile(link.window.latenciesMs, 0.50));
-        std::printf("reader_latency_p99_ms %.3f (target < 2 at 1000 reports/s)\n", percentile(link.window.latenciesMs, 0.99));
+        std::printf("reader_latency_p99_ms %.3f (target < 2 at 1000 reports/s)\n",
+                    percentile(link.window.latenciesMs, 0.99));
     }
     return 0;
 }

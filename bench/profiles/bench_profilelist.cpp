@@ -48,7 +48,8 @@ int main(int argc, char *argv[])
     };
     // What the timer runs: the folder is listed only after it changed.
     QCoreApplication::processEvents();
-    const double tick = medianMs([&] { QMetaObject::invokeMethod(window.profileListTimer, "timeout", Qt::DirectConnection); });
+    const double tick = medianMs(
+        [&] { QMetaObject::invokeMethod(window.profileListTimer, "timeout", Qt::DirectConnection); });
     // A full listing, as after a change in the folder.
     const double listing = medianMs([&] { window.Slit_InitcbReadFile(); });
     if (list->count() != 1001)

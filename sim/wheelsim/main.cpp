@@ -48,10 +48,10 @@ int main(int argc, char *argv[])
                                        QStringLiteral("Bus folder (default: $HIDSIM_DIR)."),
                                        QStringLiteral("folder"));
     const QCommandLineOption rateOption(QStringLiteral("rate"),
-                                        QStringLiteral("Joystick reports per second, 0 for none (default 250)."),
+                                        QStringLiteral(
+                                            "Joystick reports per second, 0 for none (default 250)."),
                                         QStringLiteral("hz"), QStringLiteral("250"));
-    const QCommandLineOption pidOption(QStringLiteral("pid"),
-                                       QStringLiteral("Product ID (default 0x0522)."),
+    const QCommandLineOption pidOption(QStringLiteral("pid"), QStringLiteral("Product ID (default 0x0522)."),
                                        QStringLiteral("id"), QStringLiteral("0x0522"));
     const QCommandLineOption featureOption(QStringLiteral("feature-length"),
                                            QStringLiteral("Feature report length in bytes (default 64)."),
@@ -63,7 +63,8 @@ int main(int argc, char *argv[])
     parser.process(app);
 
     QTextStream err(stderr);
-    const QString dir = parser.isSet(dirOption) ? parser.value(dirOption) : qEnvironmentVariable("HIDSIM_DIR");
+    const QString dir =
+        parser.isSet(dirOption) ? parser.value(dirOption) : qEnvironmentVariable("HIDSIM_DIR");
     int rate = 0, pid = 0, featureLength = 0, index = 0;
     if (dir.isEmpty()) {
         err << "wheelsim: no bus folder: pass --dir or set HIDSIM_DIR\n";
@@ -71,8 +72,8 @@ int main(int argc, char *argv[])
     }
     if (!parseNumber(parser.value(rateOption), rate) || rate < 0 || rate > 100000
         || !parseNumber(parser.value(pidOption), pid) || pid < 0 || pid > 0xFFFF
-        || !parseNumber(parser.value(featureOption), featureLength) || featureLength < 1 || featureLength > 4096
-        || !parseNumber(parser.value(indexOption), index) || index < 0) {
+        || !parseNumber(parser.value(featureOption), featureLength) || featureLength < 1
+        || featureLength > 4096 || !parseNumber(parser.value(indexOption), index) || index < 0) {
         err << "wheelsim: bad option value (see --help)\n";
         return 2;
     }

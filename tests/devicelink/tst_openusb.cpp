@@ -53,7 +53,8 @@ void TestOpenUsb::opensOnlyItsOwnIdentity_data()
     QTest::newRow("tuner ignores the updater's") << 0x0483 << 0x0524 << devicelink::TunerIdentity << false;
     QTest::newRow("updater ignores the tuner's") << 0x0483 << 0x0522 << devicelink::UpdaterIdentity << false;
     QTest::newRow("same maker, other product") << 0x0483 << 0x5750 << devicelink::TunerIdentity << false;
-    QTest::newRow("other maker, same product") << 0x1234 << 0x0522 << devicelink::ChannelSetterIdentity << false;
+    QTest::newRow("other maker, same product")
+        << 0x1234 << 0x0522 << devicelink::ChannelSetterIdentity << false;
 }
 
 void TestOpenUsb::opensOnlyItsOwnIdentity()

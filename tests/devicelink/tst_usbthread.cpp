@@ -84,7 +84,8 @@ void TestUsbThread::reportsArriveInOrderAsTwentyBytes()
         const int length = i % 3 == 0 ? 20 : (i % 3 == 1 ? 5 : 31);
         sim::Bytes report(static_cast<std::size_t>(length), 0);
         for (int b = 0; b < length; ++b)
-            report[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(b == 0 ? (i % 2 ? 0x80 : 1) : i + b);
+            report[static_cast<std::size_t>(b)] =
+                static_cast<std::uint8_t>(b == 0 ? (i % 2 ? 0x80 : 1) : i + b);
         device.sendInputReport(report);
         sent << toQByteArray(report).left(20).leftJustified(20, '\0');
     }
@@ -129,7 +130,8 @@ void TestUsbThread::goneDeviceYieldsIdZeroUntilStopped()
     // A dead link does not flood the window: failed reads are paced.
     const int before = receiver.reports.size();
     QTest::qWait(300);
-    QVERIFY2(receiver.reports.size() - before <= 10, qPrintable(QString::number(receiver.reports.size() - before)));
+    QVERIFY2(receiver.reports.size() - before <= 10,
+             qPrintable(QString::number(receiver.reports.size() - before)));
 
     reader.StopOrStart(false);
     QVERIFY(reader.wait(2000));

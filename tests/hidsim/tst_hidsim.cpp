@@ -20,7 +20,8 @@ Q_DECLARE_METATYPE(sim::SimDevice::IdentityMode)
 
 namespace {
 
-std::vector<hid::DeviceChange> waitForChanges(hid::DeviceMonitor &monitor, std::size_t count, int timeoutMs = 3000)
+std::vector<hid::DeviceChange> waitForChanges(hid::DeviceMonitor &monitor, std::size_t count,
+                                              int timeoutMs = 3000)
 {
     std::vector<hid::DeviceChange> changes;
     QElapsedTimer clock;

@@ -39,25 +39,24 @@ const Bytes wheelBase = {
     0x75, 0x01, 0x95, 0x40, //   Report Size (1), Count (64)
     0x81, 0x02,             //   Input (Data, Variable, Absolute)
     0x05, 0x01,             //   Usage Page (Generic Desktop)
-    0x09, 0x30, 0x09, 0x31, 0x09, 0x32, 0x09, 0x33, 0x09, 0x34,
-    0x16, 0x00, 0x80,       //   Logical Minimum (-32768)
-    0x26, 0xFF, 0x7F,       //   Logical Maximum (32767)
-    0x75, 0x10, 0x95, 0x05, //   Report Size (16), Count (5)
-    0x81, 0x02,             //   Input
-    0x75, 0x08, 0x95, 0x01, //   Report Size (8), Count (1)
-    0x81, 0x03,             //   Input (Constant): padding
-    0x06, 0x00, 0xFF,       //   Usage Page (Vendor 0xFF00)
-    0x09, 0x01,             //   Usage (1)
-    0x85, 0x80,             //   Report ID (0x80)
-    0x15, 0x00, 0x26, 0xFF, 0x00,
-    0x75, 0x08, 0x95, 0x13, //   Report Size (8), Count (19)
-    0x09, 0x02, 0x81, 0x02, //   Input
-    0x95, 0x3F,             //   Report Count (63)
-    0x09, 0x03, 0xB1, 0x02, //   Feature
-    0x85, 0x02,             //   Report ID (2)
-    0x96, 0x00, 0x01,       //   Report Count (256)
-    0x09, 0x04, 0x91, 0x02, //   Output
-    0xC0,                   // End Collection
+    0x09, 0x30, 0x09, 0x31, 0x09, 0x32, 0x09, 0x33, 0x09,
+    0x34, 0x16, 0x00, 0x80,                               //   Logical Minimum (-32768)
+    0x26, 0xFF, 0x7F,                                     //   Logical Maximum (32767)
+    0x75, 0x10, 0x95, 0x05,                               //   Report Size (16), Count (5)
+    0x81, 0x02,                                           //   Input
+    0x75, 0x08, 0x95, 0x01,                               //   Report Size (8), Count (1)
+    0x81, 0x03,                                           //   Input (Constant): padding
+    0x06, 0x00, 0xFF,                                     //   Usage Page (Vendor 0xFF00)
+    0x09, 0x01,                                           //   Usage (1)
+    0x85, 0x80,                                           //   Report ID (0x80)
+    0x15, 0x00, 0x26, 0xFF, 0x00, 0x75, 0x08, 0x95, 0x13, //   Report Size (8), Count (19)
+    0x09, 0x02, 0x81, 0x02,                               //   Input
+    0x95, 0x3F,                                           //   Report Count (63)
+    0x09, 0x03, 0xB1, 0x02,                               //   Feature
+    0x85, 0x02,                                           //   Report ID (2)
+    0x96, 0x00, 0x01,                                     //   Report Count (256)
+    0x09, 0x04, 0x91, 0x02,                               //   Output
+    0xC0,                                                 // End Collection
 };
 
 QString matchedText(const QString &path, const QString &key)
@@ -103,20 +102,24 @@ void TstHidrawParse::uevent_data()
                                               "HID_UNIQ=\n"
                                               "MODALIAS=hid:b0003g0001v00000483p00000522\n")
                                 << true << 3 << 0x0483 << 0x0522;
-    QTest::newRow("upper-case hex") << QByteArray("HID_ID=0005:0000ABCD:0000EF01\n") << true << 5 << 0xABCD << 0xEF01;
-    QTest::newRow("lower-case hex") << QByteArray("HID_ID=0005:0000abcd:0000ef01\n") << true << 5 << 0xABCD << 0xEF01;
-    QTest::newRow("no final newline") << QByteArray("HID_NAME=x\nHID_ID=0003:00000483:00000524") << true << 3 << 0x0483
-                                      << 0x0524;
+    QTest::newRow("upper-case hex") << QByteArray("HID_ID=0005:0000ABCD:0000EF01\n") << true << 5 << 0xABCD
+                                    << 0xEF01;
+    QTest::newRow("lower-case hex") << QByteArray("HID_ID=0005:0000abcd:0000ef01\n") << true << 5 << 0xABCD
+                                    << 0xEF01;
+    QTest::newRow("no final newline")
+        << QByteArray("HID_NAME=x\nHID_ID=0003:00000483:00000524") << true << 3 << 0x0483 << 0x0524;
     QTest::newRow("key only as a suffix of another") << QByteArray("OLD_HID_ID=0003:00001111:00002222\n"
                                                                    "HID_ID=0003:00000483:00000522\n")
                                                      << true << 3 << 0x0483 << 0x0522;
-    QTest::newRow("missing HID_ID") << QByteArray("DRIVER=hid-generic\nHID_NAME=Wheel Base\n") << false << 0 << 0 << 0;
+    QTest::newRow("missing HID_ID") << QByteArray("DRIVER=hid-generic\nHID_NAME=Wheel Base\n") << false << 0
+                                    << 0 << 0;
     QTest::newRow("empty") << QByteArray() << false << 0 << 0 << 0;
     QTest::newRow("two fields") << QByteArray("HID_ID=0003:00000483\n") << false << 0 << 0 << 0;
     QTest::newRow("four fields") << QByteArray("HID_ID=0003:00000483:00000522:0\n") << false << 0 << 0 << 0;
     QTest::newRow("empty field") << QByteArray("HID_ID=0003::00000522\n") << false << 0 << 0 << 0;
     QTest::newRow("not hex") << QByteArray("HID_ID=0003:0000048g:00000522\n") << false << 0 << 0 << 0;
-    QTest::newRow("vendor wider than 16 bits") << QByteArray("HID_ID=0003:00010483:00000522\n") << false << 0 << 0 << 0;
+    QTest::newRow("vendor wider than 16 bits")
+        << QByteArray("HID_ID=0003:00010483:00000522\n") << false << 0 << 0 << 0;
     QTest::newRow("empty value") << QByteArray("HID_ID=\n") << false << 0 << 0 << 0;
 }
 
@@ -141,9 +144,9 @@ void TstHidrawParse::featureLength_data()
 
     QTest::newRow("wheel base") << wheelBase << 64;
     QTest::newRow("no report IDs still count the ID byte")
-        << Bytes{0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01,
-                 0x75, 0x08, 0x95, 0x08, 0x09, 0x02, 0x81, 0x02, // Input, 8 bytes
-                 0x95, 0x20, 0x09, 0x03, 0xB1, 0x02,             // Feature, 32 bytes
+        << Bytes{0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x75,
+                 0x08, 0x95, 0x08, 0x09, 0x02, 0x81, 0x02, // Input, 8 bytes
+                 0x95, 0x20, 0x09, 0x03, 0xB1, 0x02,       // Feature, 32 bytes
                  0xC0}
         << 33;
     QTest::newRow("largest of several feature reports")
@@ -158,8 +161,7 @@ void TstHidrawParse::featureLength_data()
                  0xA1, 0x02,                                     // Collection (Logical)
                  0x85, 0x06, 0x75, 0x08, 0x95, 0x01, 0xB1, 0x02, //   ID 6: 8 bits
                  0x85, 0x05, 0xB1, 0x02,                         //   ID 5: 8 bits more
-                 0xC0,
-                 0x75, 0x01, 0xB1, 0x03}                         // ID 5: 1 bit, 12 in all
+                 0xC0, 0x75, 0x01, 0xB1, 0x03}                   // ID 5: 1 bit, 12 in all
         << 3;
     QTest::newRow("pop restores size, count and report ID")
         << Bytes{0x75, 0x08, 0x95, 0x04, 0x85, 0x01,
@@ -169,8 +171,8 @@ void TstHidrawParse::featureLength_data()
                  0xB1, 0x02}                                     // ID 1: 4 bytes
         << 21;
     QTest::newRow("long item data is skipped")
-        << Bytes{0x75, 0x08, 0x95, 0x02,
-                 0xFE, 0x05, 0x10, 0x95, 0xFF, 0xB1, 0x02, 0x00, // long item, 5 bytes that look like items
+        << Bytes{0x75, 0x08, 0x95, 0x02, 0xFE, 0x05,
+                 0x10, 0x95, 0xFF, 0xB1, 0x02, 0x00, // long item, 5 bytes that look like items
                  0xB1, 0x02}
         << 3;
     QTest::newRow("four-byte item data")
@@ -178,7 +180,8 @@ void TstHidrawParse::featureLength_data()
                  0x0B, 0x01, 0x00, 0x00, 0xB1,             // Usage (0xB1000001): last byte looks like Feature
                  0xB1, 0x02}
         << 257;
-    QTest::newRow("zero padding after the last item") << Bytes{0x75, 0x08, 0x95, 0x02, 0xB1, 0x02, 0x00, 0x00} << 3;
+    QTest::newRow("zero padding after the last item")
+        << Bytes{0x75, 0x08, 0x95, 0x02, 0xB1, 0x02, 0x00, 0x00} << 3;
     QTest::newRow("largest length that fits") << Bytes{0x75, 0x08, 0x96, 0xFE, 0xFF, 0xB1, 0x02} << 65535;
     QTest::newRow("input and output only") << Bytes{0x75, 0x08, 0x95, 0x10, 0x81, 0x02, 0x91, 0x02} << 0;
     QTest::newRow("empty") << Bytes{} << 0;
@@ -225,10 +228,14 @@ void TstHidrawParse::devicePathRoundTrip_data()
     QTest::addColumn<QString>("devnode");
     QTest::addColumn<QString>("path");
 
-    QTest::newRow("wheel base") << 0x0483 << 0x0522 << "/dev/hidraw3" << "hidraw#vid_0483&pid_0522#/dev/hidraw3";
-    QTest::newRow("updater") << 0x0483 << 0x0524 << "/dev/hidraw12" << "hidraw#vid_0483&pid_0524#/dev/hidraw12";
-    QTest::newRow("letters in lower case") << 0xABCD << 0x00EF << "/dev/hidraw0" << "hidraw#vid_abcd&pid_00ef#/dev/hidraw0";
-    QTest::newRow("zero identity") << 0 << 0 << "/dev/hidraw1" << "hidraw#vid_0000&pid_0000#/dev/hidraw1";
+    QTest::newRow("wheel base") << 0x0483 << 0x0522 << "/dev/hidraw3"
+                                << "hidraw#vid_0483&pid_0522#/dev/hidraw3";
+    QTest::newRow("updater") << 0x0483 << 0x0524 << "/dev/hidraw12"
+                             << "hidraw#vid_0483&pid_0524#/dev/hidraw12";
+    QTest::newRow("letters in lower case") << 0xABCD << 0x00EF << "/dev/hidraw0"
+                                           << "hidraw#vid_abcd&pid_00ef#/dev/hidraw0";
+    QTest::newRow("zero identity") << 0 << 0 << "/dev/hidraw1"
+                                   << "hidraw#vid_0000&pid_0000#/dev/hidraw1";
 }
 
 void TstHidrawParse::devicePathRoundTrip()

@@ -51,8 +51,8 @@ void TstProcessCount::countsChildren_data()
     // Names carry this test's process ID so that other runs on the machine
     // cannot be counted.
     const QString pid = QString::number(QCoreApplication::applicationPid());
-    const QString shortName = "wbpc" + pid;                        // fits in comm
-    const QString longName = "wheelbase_count_probe_" + pid;      // longer than comm's 15 characters
+    const QString shortName = "wbpc" + pid;                  // fits in comm
+    const QString longName = "wheelbase_count_probe_" + pid; // longer than comm's 15 characters
 
     QTest::newRow("one child") << shortName << 1 << shortName << 1;
     QTest::newRow("two children") << shortName << 2 << shortName << 2;

@@ -5,7 +5,8 @@
 #include <csignal>
 #include <sys/resource.h>
 
-class FileSizeLimit {
+class FileSizeLimit
+{
 public:
     explicit FileSizeLimit(rlim_t bytes)
     {
@@ -26,7 +27,7 @@ public:
     bool isActive() const { return active_; }
 
 private:
-    rlimit previous_ {};
+    rlimit previous_{};
     void (*previousHandler_)(int) = nullptr;
     bool active_ = false;
 };

@@ -33,7 +33,8 @@ void checkJudgmentFile(Helper &helper, const QString &folder)
         QCOMPARE(file.write(existing), existing.size());
     }
 
-    const int result = fileName.isEmpty() ? helper.JudgmentFile(folder) : helper.JudgmentFile(folder, fileName);
+    const int result =
+        fileName.isEmpty() ? helper.JudgmentFile(folder) : helper.JudgmentFile(folder, fileName);
     QCOMPARE(result, 0);
     QVERIFY(QFileInfo(folder).isDir());
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), filesAfter);

@@ -15,66 +15,65 @@
 namespace {
 
 // The default profile exactly as the program carries it.
-const QByteArray builtInDefault = QByteArrayLiteral(
-    "[MachineSetUp]\r\n"
-    "ForceFeedback=\r\n"
-    "ExternalElastic=26\r\n"
-    "OuterDamping=59\r\n"
-    "ExternalMoment=91\r\n"
-    "ExternalFriction=9\r\n"
-    "\r\n"
-    "[GameEffect]\r\n"
-    "GameElastic=181\r\n"
-    "GameDamping=72\r\n"
-    "GameMoment=76\r\n"
-    "GameFriction=53\r\n"
-    "\r\n"
-    "[GameIsForce]\r\n"
-    "GameConstant=\r\n"
-    "GameSinOne=\r\n"
-    "GameSinTwo=\r\n"
-    "GameSinThree=\r\n"
-    "GameSinFour=\r\n"
-    "\r\n"
-    "[StreeingAngle]\r\n"
-    "SliderStreeingAngle=900\r\n"
-    "\r\n"
-    "[Yaxis]\r\n"
-    "YSwitch=0\r\n"
-    "YLow=\r\n"
-    "YHight=\r\n"
-    "\r\n"
-    "[Zaxis]\r\n"
-    "ZSwitch=0\r\n"
-    "ZLow=\r\n"
-    "ZHight=\r\n"
-    "\r\n"
-    "[RXaxis]\r\n"
-    "RXSwitch=0\r\n"
-    "RXLow=\r\n"
-    "RXHight=\r\n"
-    "\r\n"
-    "[RYaxis]\r\n"
-    "RYSwitch=0\r\n"
-    "RYLow=\r\n"
-    "RYHight=\r\n"
-    "\r\n"
-    "[RZaxis]\r\n"
-    "RZSwitch=0\r\n"
-    "RZLow=\r\n"
-    "RZHight=\r\n"
-    "\r\n"
-    "[Softward]\r\n"
-    "speed=0\r\n"
-    "type=0\r\n"
-    "\r\n"
-    "[Language]\r\n"
-    "Languages=1\r\n"
-    "\r\n"
-    "[RSaxis]\r\n"
-    "RSHight=\r\n"
-    "RSLow=\r\n"
-    "RSSwitch=0\r\n");
+const QByteArray builtInDefault = QByteArrayLiteral("[MachineSetUp]\r\n"
+                                                    "ForceFeedback=\r\n"
+                                                    "ExternalElastic=26\r\n"
+                                                    "OuterDamping=59\r\n"
+                                                    "ExternalMoment=91\r\n"
+                                                    "ExternalFriction=9\r\n"
+                                                    "\r\n"
+                                                    "[GameEffect]\r\n"
+                                                    "GameElastic=181\r\n"
+                                                    "GameDamping=72\r\n"
+                                                    "GameMoment=76\r\n"
+                                                    "GameFriction=53\r\n"
+                                                    "\r\n"
+                                                    "[GameIsForce]\r\n"
+                                                    "GameConstant=\r\n"
+                                                    "GameSinOne=\r\n"
+                                                    "GameSinTwo=\r\n"
+                                                    "GameSinThree=\r\n"
+                                                    "GameSinFour=\r\n"
+                                                    "\r\n"
+                                                    "[StreeingAngle]\r\n"
+                                                    "SliderStreeingAngle=900\r\n"
+                                                    "\r\n"
+                                                    "[Yaxis]\r\n"
+                                                    "YSwitch=0\r\n"
+                                                    "YLow=\r\n"
+                                                    "YHight=\r\n"
+                                                    "\r\n"
+                                                    "[Zaxis]\r\n"
+                                                    "ZSwitch=0\r\n"
+                                                    "ZLow=\r\n"
+                                                    "ZHight=\r\n"
+                                                    "\r\n"
+                                                    "[RXaxis]\r\n"
+                                                    "RXSwitch=0\r\n"
+                                                    "RXLow=\r\n"
+                                                    "RXHight=\r\n"
+                                                    "\r\n"
+                                                    "[RYaxis]\r\n"
+                                                    "RYSwitch=0\r\n"
+                                                    "RYLow=\r\n"
+                                                    "RYHight=\r\n"
+                                                    "\r\n"
+                                                    "[RZaxis]\r\n"
+                                                    "RZSwitch=0\r\n"
+                                                    "RZLow=\r\n"
+                                                    "RZHight=\r\n"
+                                                    "\r\n"
+                                                    "[Softward]\r\n"
+                                                    "speed=0\r\n"
+                                                    "type=0\r\n"
+                                                    "\r\n"
+                                                    "[Language]\r\n"
+                                                    "Languages=1\r\n"
+                                                    "\r\n"
+                                                    "[RSaxis]\r\n"
+                                                    "RSHight=\r\n"
+                                                    "RSLow=\r\n"
+                                                    "RSSwitch=0\r\n");
 
 // Bytes that are no INI text at all, control characters and NULs included.
 QByteArray garbage(int size)
@@ -84,7 +83,6 @@ QByteArray garbage(int size)
         bytes.append(static_cast<char>((i * 37 + 11) & 0xff));
     return bytes;
 }
-
 
 QStringList linesOf(const QString &path)
 {
@@ -96,7 +94,8 @@ QStringList linesOf(const QString &path)
 
 } // namespace
 
-class IniFileTest : public QObject {
+class IniFileTest : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -163,14 +162,30 @@ void IniFileTest::builtInDefaultReadsAsDocumented_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("force feedback is empty") << "MachineSetUp" << "ForceFeedback" << "";
-    QTest::newRow("wheel friction") << "MachineSetUp" << "ExternalFriction" << "9";
-    QTest::newRow("game spring") << "GameEffect" << "GameElastic" << "181";
-    QTest::newRow("steering angle") << "StreeingAngle" << "SliderStreeingAngle" << "900";
-    QTest::newRow("game mode") << "Softward" << "type" << "0";
-    QTest::newRow("language") << "Language" << "Languages" << "1";
-    QTest::newRow("language, switch spelling") << "Language" << "LanguageS" << "1";
-    QTest::newRow("last entry") << "RSaxis" << "RSSwitch" << "0";
+    QTest::newRow("force feedback is empty") << "MachineSetUp"
+                                             << "ForceFeedback"
+                                             << "";
+    QTest::newRow("wheel friction") << "MachineSetUp"
+                                    << "ExternalFriction"
+                                    << "9";
+    QTest::newRow("game spring") << "GameEffect"
+                                 << "GameElastic"
+                                 << "181";
+    QTest::newRow("steering angle") << "StreeingAngle"
+                                    << "SliderStreeingAngle"
+                                    << "900";
+    QTest::newRow("game mode") << "Softward"
+                               << "type"
+                               << "0";
+    QTest::newRow("language") << "Language"
+                              << "Languages"
+                              << "1";
+    QTest::newRow("language, switch spelling") << "Language"
+                                               << "LanguageS"
+                                               << "1";
+    QTest::newRow("last entry") << "RSaxis"
+                                << "RSSwitch"
+                                << "0";
 }
 
 void IniFileTest::builtInDefaultReadsAsDocumented()
@@ -196,31 +211,47 @@ void IniFileTest::readsEntry_data()
     const QString kept = QStringLiteral("caller's value");
     const QByteArray profile("[Language]\r\nLanguages=1\r\n\r\n[MachineSetUp]\r\nForceFeedback=\r\n");
 
-    QTest::newRow("entry") << profile << "Language" << "Languages" << 0 << "1";
-    QTest::newRow("empty entry") << profile << "MachineSetUp" << "ForceFeedback" << 0 << "";
-    QTest::newRow("key missing") << profile << "Language" << "Other" << 0 << "";
-    QTest::newRow("group missing") << profile << "RSaxis" << "RSSwitch" << 0 << "";
-    QTest::newRow("key in other case") << profile << "Language" << "LanguageS" << 0 << "1";
-    QTest::newRow("group in other case") << profile << "LANGUAGE" << "languages" << 0 << "1";
-    QTest::newRow("no file") << QByteArray() << "Language" << "Languages" << -1 << kept;
-    QTest::newRow("empty file") << QByteArray("") << "Language" << "Languages" << 0 << "";
-    QTest::newRow("empty key") << profile << "Language" << "" << -1 << kept;
-    QTest::newRow("empty group is the General section")
-        << QByteArray("[General]\nk=5\n[A]\nk=6\n") << "" << "k" << 0 << "5";
-    QTest::newRow("escaped unicode") << QByteArray("[A]\nk=Lenkrad \\xe4 \\x65b9\\x5411\\x76d8\n")
-                                     << "A" << "k" << 0 << QString::fromUtf8("Lenkrad ä 方向盘");
-    QTest::newRow("LF line ends, no final line end") << QByteArray("[A]\nk=1\nj=2") << "A" << "j" << 0 << "2";
+    QTest::newRow("entry") << profile << "Language"
+                           << "Languages" << 0 << "1";
+    QTest::newRow("empty entry") << profile << "MachineSetUp"
+                                 << "ForceFeedback" << 0 << "";
+    QTest::newRow("key missing") << profile << "Language"
+                                 << "Other" << 0 << "";
+    QTest::newRow("group missing") << profile << "RSaxis"
+                                   << "RSSwitch" << 0 << "";
+    QTest::newRow("key in other case") << profile << "Language"
+                                       << "LanguageS" << 0 << "1";
+    QTest::newRow("group in other case") << profile << "LANGUAGE"
+                                         << "languages" << 0 << "1";
+    QTest::newRow("no file") << QByteArray() << "Language"
+                             << "Languages" << -1 << kept;
+    QTest::newRow("empty file") << QByteArray("") << "Language"
+                                << "Languages" << 0 << "";
+    QTest::newRow("empty key") << profile << "Language"
+                               << "" << -1 << kept;
+    QTest::newRow("empty group is the General section") << QByteArray("[General]\nk=5\n[A]\nk=6\n") << ""
+                                                        << "k" << 0 << "5";
+    QTest::newRow("escaped unicode") << QByteArray("[A]\nk=Lenkrad \\xe4 \\x65b9\\x5411\\x76d8\n") << "A"
+                                     << "k" << 0 << QString::fromUtf8("Lenkrad ä 方向盘");
+    QTest::newRow("LF line ends, no final line end") << QByteArray("[A]\nk=1\nj=2") << "A"
+                                                     << "j" << 0 << "2";
     QTest::newRow("duplicate group, later entry wins")
-        << QByteArray("[A]\r\nk=1\r\nm=4\r\n[B]\r\nj=2\r\n[A]\r\nk=3\r\n") << "A" << "k" << 0 << "3";
+        << QByteArray("[A]\r\nk=1\r\nm=4\r\n[B]\r\nj=2\r\n[A]\r\nk=3\r\n") << "A"
+        << "k" << 0 << "3";
     QTest::newRow("duplicate group, entry of the first part")
-        << QByteArray("[A]\r\nk=1\r\nm=4\r\n[B]\r\nj=2\r\n[A]\r\nk=3\r\n") << "A" << "m" << 0 << "4";
-    QTest::newRow("binary garbage after the entry")
-        << QByteArray("[A]\r\nk=1\r\n") + garbage(4000) << "A" << "k" << 0 << "1";
-    QTest::newRow("binary garbage only") << garbage(4000) << "A" << "k" << 0 << "";
+        << QByteArray("[A]\r\nk=1\r\nm=4\r\n[B]\r\nj=2\r\n[A]\r\nk=3\r\n") << "A"
+        << "m" << 0 << "4";
+    QTest::newRow("binary garbage after the entry") << QByteArray("[A]\r\nk=1\r\n") + garbage(4000) << "A"
+                                                    << "k" << 0 << "1";
+    QTest::newRow("binary garbage only") << garbage(4000) << "A"
+                                         << "k" << 0 << "";
     QTest::newRow("very long value") << QByteArray("[A]\nk=") + QByteArray(1 << 20, 'x') + "\n"
-                                     << "A" << "k" << 0 << QString(1 << 20, QLatin1Char('x'));
+                                     << "A"
+                                     << "k" << 0 << QString(1 << 20, QLatin1Char('x'));
     QTest::newRow("very long damaged line before the entry")
-        << QByteArray("[A]\n") + QByteArray(1 << 20, 'y') + "\nk=2\n" << "A" << "k" << 0 << "2";
+        << QByteArray("[A]\n") + QByteArray(1 << 20, 'y') + "\nk=2\n"
+        << "A"
+        << "k" << 0 << "2";
 }
 
 void IniFileTest::readsEntry()
@@ -286,33 +317,43 @@ void IniFileTest::writeUpdatesEntry_data()
 
     QTest::newRow("replaces the value")
         << QByteArray("[MachineSetUp]\r\nExternalElastic=26\r\nOuterDamping=59\r\n") << "MachineSetUp"
-        << "ExternalElastic" << "30" << QStringList { "[MachineSetUp]", "ExternalElastic=30", "OuterDamping=59" }
-        << QStringList { "ExternalElastic=26" };
+        << "ExternalElastic"
+        << "30" << QStringList{"[MachineSetUp]", "ExternalElastic=30", "OuterDamping=59"}
+        << QStringList{"ExternalElastic=26"};
     QTest::newRow("key in other case keeps the file's spelling")
-        << language << "Language" << "LanguageS" << "0" << QStringList { "[Language]", "Languages=0" }
-        << QStringList { "Languages=1", "LanguageS=0" };
+        << language << "Language"
+        << "LanguageS"
+        << "0" << QStringList{"[Language]", "Languages=0"} << QStringList{"Languages=1", "LanguageS=0"};
     QTest::newRow("group in other case keeps the file's spelling")
-        << language << "language" << "Languages" << "0" << QStringList { "[Language]", "Languages=0" }
-        << QStringList { "[language]" };
+        << language << "language"
+        << "Languages"
+        << "0" << QStringList{"[Language]", "Languages=0"} << QStringList{"[language]"};
     QTest::newRow("new key joins the group as the file spells it")
-        << QByteArray("[language]\r\nx=1\r\n") << "Language" << "Languages" << "1"
-        << QStringList { "[language]", "x=1", "Languages=1" } << QStringList { "[Language]" };
+        << QByteArray("[language]\r\nx=1\r\n") << "Language"
+        << "Languages"
+        << "1" << QStringList{"[language]", "x=1", "Languages=1"} << QStringList{"[Language]"};
     QTest::newRow("two spellings of one key become one")
-        << QByteArray("[A]\r\nk=1\r\nK=2\r\n") << "A" << "k" << "3" << QStringList { "k=3" }
-        << QStringList { "k=1", "K=2", "K=3" };
+        << QByteArray("[A]\r\nk=1\r\nK=2\r\n") << "A"
+        << "k"
+        << "3" << QStringList{"k=3"} << QStringList{"k=1", "K=2", "K=3"};
     QTest::newRow("entries the program does not know stay")
-        << QByteArray("[Other]\r\nfoo=bar\r\n\r\n[A]\r\nk=1\r\n") << "A" << "k" << "2"
-        << QStringList { "[Other]", "foo=bar", "[A]", "k=2" } << QStringList();
-    QTest::newRow("new group") << QByteArray("[A]\r\nk=1\r\n") << "New" << "n" << "v"
-                               << QStringList { "[A]", "k=1", "[New]", "n=v" } << QStringList();
-    QTest::newRow("empty text is written as nothing")
-        << QByteArray("[A]\r\nk=1\r\n") << "A" << "k" << "" << QStringList { "k=" } << QStringList { "k=1" };
+        << QByteArray("[Other]\r\nfoo=bar\r\n\r\n[A]\r\nk=1\r\n") << "A"
+        << "k"
+        << "2" << QStringList{"[Other]", "foo=bar", "[A]", "k=2"} << QStringList();
+    QTest::newRow("new group") << QByteArray("[A]\r\nk=1\r\n") << "New"
+                               << "n"
+                               << "v" << QStringList{"[A]", "k=1", "[New]", "n=v"} << QStringList();
+    QTest::newRow("empty text is written as nothing") << QByteArray("[A]\r\nk=1\r\n") << "A"
+                                                      << "k"
+                                                      << "" << QStringList{"k="} << QStringList{"k=1"};
     QTest::newRow("empty group is the General section")
-        << QByteArray("[A]\r\nk=1\r\n") << "" << "top" << "t" << QStringList { "[General]", "top=t", "k=1" }
-        << QStringList();
+        << QByteArray("[A]\r\nk=1\r\n") << ""
+        << "top"
+        << "t" << QStringList{"[General]", "top=t", "k=1"} << QStringList();
     QTest::newRow("damaged lines go, entries stay")
-        << QByteArray("[A]\r\nno equals sign\r\nk=1\r\n[B]\r\nj=2\r\n") << "B" << "j" << "3"
-        << QStringList { "k=1", "j=3" } << QStringList { "no equals sign", "j=2" };
+        << QByteArray("[A]\r\nno equals sign\r\nk=1\r\n[B]\r\nj=2\r\n") << "B"
+        << "j"
+        << "3" << QStringList{"k=1", "j=3"} << QStringList{"no equals sign", "j=2"};
 }
 
 void IniFileTest::writeUpdatesEntry()
@@ -335,7 +376,9 @@ void IniFileTest::writeUpdatesEntry()
     // One section per group, however it was spelled.
     const QString header = QStringLiteral("[%1]").arg(group.isEmpty() ? QStringLiteral("General") : group);
     QCOMPARE(std::count_if(lines.cbegin(), lines.cend(),
-                           [&](const QString &line) { return line.compare(header, Qt::CaseInsensitive) == 0; }),
+                           [&](const QString &line) {
+                               return line.compare(header, Qt::CaseInsensitive) == 0;
+                           }),
              1);
 
     QString readBack;
@@ -343,7 +386,7 @@ void IniFileTest::writeUpdatesEntry()
     QCOMPARE(readBack, value);
     // Nothing but the profile is left in its folder (no temporary or lock files).
     QCOMPARE(QDir(dir_->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList { QStringLiteral("profile.ini") });
+             QStringList{QStringLiteral("profile.ini")});
 }
 
 void IniFileTest::valueRoundTrips_data()
@@ -366,9 +409,11 @@ void IniFileTest::valueRoundTrips_data()
     QTest::newRow("INI syntax") << force << feedback << "=[x];#%";
     QTest::newRow("variant look-alike") << force << feedback << "@Variant(\\0\\0\\0\\x7f)";
     QTest::newRow("long") << force << feedback << QString(5000, QLatin1Char('7'));
-    QTest::newRow("unicode group and key") << QString::fromUtf8("Gruppe ä") << QString::fromUtf8("Schlüssel 方")
-                                           << "1";
-    QTest::newRow("new entry in a new group") << "RSaxis2" << "RSLow" << "100";
+    QTest::newRow("unicode group and key")
+        << QString::fromUtf8("Gruppe ä") << QString::fromUtf8("Schlüssel 方") << "1";
+    QTest::newRow("new entry in a new group") << "RSaxis2"
+                                              << "RSLow"
+                                              << "100";
 }
 
 // Starting from the built-in default, a value written is read back unchanged
@@ -386,7 +431,9 @@ void IniFileTest::valueRoundTrips()
     QCOMPARE(readBack, value);
 
     QString neighbour;
-    QCOMPARE(ini_.ReadIniFile(path, QStringLiteral("MachineSetUp"), QStringLiteral("ExternalElastic"), neighbour), 0);
+    QCOMPARE(ini_.ReadIniFile(path, QStringLiteral("MachineSetUp"), QStringLiteral("ExternalElastic"),
+                              neighbour),
+             0);
     QCOMPARE(neighbour, QStringLiteral("26"));
     QCOMPARE(ini_.ReadIniFile(path, QStringLiteral("RSaxis"), QStringLiteral("RSSwitch"), neighbour), 0);
     QCOMPARE(neighbour, QStringLiteral("0"));
@@ -398,15 +445,28 @@ void IniFileTest::writeRefused_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
 
-    QTest::newRow("no file") << "missing" << "ForceFeedback" << "1";
-    QTest::newRow("folder in its place") << "folder" << "ForceFeedback" << "1";
-    QTest::newRow("read-only file") << "read-only" << "ForceFeedback" << "1";
-    QTest::newRow("empty key") << "file" << "" << "1";
-    QTest::newRow("key of slashes only") << "file" << "//" << "1";
+    QTest::newRow("no file") << "missing"
+                             << "ForceFeedback"
+                             << "1";
+    QTest::newRow("folder in its place") << "folder"
+                                         << "ForceFeedback"
+                                         << "1";
+    QTest::newRow("read-only file") << "read-only"
+                                    << "ForceFeedback"
+                                    << "1";
+    QTest::newRow("empty key") << "file"
+                               << ""
+                               << "1";
+    QTest::newRow("key of slashes only") << "file"
+                                         << "//"
+                                         << "1";
     // The new file would be larger than the disk allows: the profile must
     // stay whole, not end cut short.
-    QTest::newRow("disk fills while writing") << "full disk" << "ForceFeedback" << QString(600, QLatin1Char('9'));
-    QTest::newRow("disk already full") << "full disk" << "ForceFeedback" << "";
+    QTest::newRow("disk fills while writing") << "full disk"
+                                              << "ForceFeedback" << QString(600, QLatin1Char('9'));
+    QTest::newRow("disk already full") << "full disk"
+                                       << "ForceFeedback"
+                                       << "";
 }
 
 void IniFileTest::writeRefused()
@@ -415,14 +475,15 @@ void IniFileTest::writeRefused()
     QFETCH(QString, key);
     QFETCH(QString, value);
 
-    const QString path = kind == QLatin1String("missing") ? dir_->filePath(QStringLiteral("missing.ini"))
-        : kind == QLatin1String("folder")                 ? dir_->filePath(QStringLiteral("folder.ini"))
-                                                          : fixture(builtInDefault);
+    const QString path = kind == QLatin1String("missing")  ? dir_->filePath(QStringLiteral("missing.ini"))
+                         : kind == QLatin1String("folder") ? dir_->filePath(QStringLiteral("folder.ini"))
+                                                           : fixture(builtInDefault);
     QVERIFY(!path.isEmpty());
     if (kind == QLatin1String("folder"))
         QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("folder.ini")));
     if (kind == QLatin1String("read-only"))
-        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup
+                                                | QFileDevice::ReadOther));
 
     int result = 0;
     if (kind == QLatin1String("full disk")) {
@@ -442,7 +503,8 @@ void IniFileTest::writeRefused()
         QVERIFY(QFileInfo(path).isDir());
     else
         QCOMPARE(contentsOf(path), builtInDefault);
-    const QStringList left = QDir(dir_->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QStringList left =
+        QDir(dir_->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     QVERIFY2(left.size() <= 1, qPrintable(left.join(QLatin1Char(' '))));
 }
 
@@ -450,32 +512,36 @@ void IniFileTest::writeKeepsPermissions()
 {
     const QString path = fixture(builtInDefault);
     const QFileDevice::Permissions ownerAndGroup = QFileDevice::ReadOwner | QFileDevice::WriteOwner
-        | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup;
+                                                   | QFileDevice::ReadUser | QFileDevice::WriteUser
+                                                   | QFileDevice::ReadGroup;
     QVERIFY(QFile::setPermissions(path, ownerAndGroup));
-    QCOMPARE(ini_.WriteIniFile(path, QStringLiteral("Language"), QStringLiteral("LanguageS"), QStringLiteral("0")), 0);
+    QCOMPARE(ini_.WriteIniFile(path, QStringLiteral("Language"), QStringLiteral("LanguageS"),
+                               QStringLiteral("0")),
+             0);
     QCOMPARE(QFileInfo(path).permissions(), ownerAndGroup);
 }
 
 void IniFileTest::judgmentFile_data()
 {
     QTest::addColumn<bool>("folderExists");
-    QTest::addColumn<QString>("fileName"); // empty: the one-argument form
+    QTest::addColumn<QString>("fileName");    // empty: the one-argument form
     QTest::addColumn<QByteArray>("existing"); // null: no such file before
     QTest::addColumn<QStringList>("filesAfter");
     QTest::addColumn<QByteArray>("contentsAfter");
 
     const QByteArray mine("[Mine]\r\nk=1\r\n");
     QTest::newRow("folder only") << false << "Null" << QByteArray() << QStringList() << QByteArray();
-    QTest::newRow("folder only, one-argument form") << false << "" << QByteArray() << QStringList() << QByteArray();
-    QTest::newRow("folder and profile") << false << "b.ini" << QByteArray() << QStringList { "b.ini" }
-                                        << builtInDefault;
-    QTest::newRow("profile in existing folder") << true << "b.ini" << QByteArray() << QStringList { "b.ini" }
-                                                << builtInDefault;
-    QTest::newRow("existing profile untouched") << true << "b.ini" << mine << QStringList { "b.ini" } << mine;
-    QTest::newRow("existing empty profile untouched") << true << "b.ini" << QByteArray("") << QStringList { "b.ini" }
-                                                      << QByteArray("");
-    QTest::newRow("null in lower case names a file") << true << "null" << QByteArray() << QStringList { "null" }
-                                                     << builtInDefault;
+    QTest::newRow("folder only, one-argument form")
+        << false << "" << QByteArray() << QStringList() << QByteArray();
+    QTest::newRow("folder and profile")
+        << false << "b.ini" << QByteArray() << QStringList{"b.ini"} << builtInDefault;
+    QTest::newRow("profile in existing folder")
+        << true << "b.ini" << QByteArray() << QStringList{"b.ini"} << builtInDefault;
+    QTest::newRow("existing profile untouched") << true << "b.ini" << mine << QStringList{"b.ini"} << mine;
+    QTest::newRow("existing empty profile untouched")
+        << true << "b.ini" << QByteArray("") << QStringList{"b.ini"} << QByteArray("");
+    QTest::newRow("null in lower case names a file")
+        << true << "null" << QByteArray() << QStringList{"null"} << builtInDefault;
 }
 
 void IniFileTest::judgmentFile()
@@ -491,7 +557,9 @@ void IniFileTest::copyOfDefaultIsWritable()
     QVERIFY(QFileInfo(path).permissions() & QFileDevice::WriteOwner);
     QVERIFY(QFileInfo(path).permissions() & QFileDevice::ReadOwner);
 
-    QCOMPARE(ini_.WriteIniFile(path, QStringLiteral("Language"), QStringLiteral("LanguageS"), QStringLiteral("0")), 0);
+    QCOMPARE(ini_.WriteIniFile(path, QStringLiteral("Language"), QStringLiteral("LanguageS"),
+                               QStringLiteral("0")),
+             0);
     QString value;
     QCOMPARE(ini_.ReadIniFile(path, QStringLiteral("Language"), QStringLiteral("Languages"), value), 0);
     QCOMPARE(value, QStringLiteral("0"));

@@ -11,7 +11,6 @@
 
 namespace {
 
-
 // Bytes that are no text: no line ends, NULs and invalid UTF-8 included.
 QByteArray garbage(int size)
 {
@@ -25,7 +24,8 @@ QByteArray garbage(int size)
 
 } // namespace
 
-class TxtFileTest : public QObject {
+class TxtFileTest : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -73,17 +73,18 @@ void TxtFileTest::readAppendsLines_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QStringList>("expected"); // after the caller's "kept"
 
-    QTest::newRow("CR LF line ends") << QByteArray("x\r\ny\r\n") << QStringList { "x", "y" };
-    QTest::newRow("LF, no final line end") << QByteArray("x\ny") << QStringList { "x", "y" };
+    QTest::newRow("CR LF line ends") << QByteArray("x\r\ny\r\n") << QStringList{"x", "y"};
+    QTest::newRow("LF, no final line end") << QByteArray("x\ny") << QStringList{"x", "y"};
     QTest::newRow("empty file") << QByteArray("") << QStringList();
-    QTest::newRow("empty lines kept") << QByteArray("x\n\n\ny\n") << QStringList { "x", "", "", "y" };
+    QTest::newRow("empty lines kept") << QByteArray("x\n\n\ny\n") << QStringList{"x", "", "", "y"};
     QTest::newRow("UTF-8") << QByteArray("Lenkrad \xc3\xa4\n\xe6\x96\xb9\xe5\x90\x91\xe7\x9b\x98\n")
-                           << QStringList { QString::fromUtf8("Lenkrad ä"), QString::fromUtf8("方向盘") };
+                           << QStringList{QString::fromUtf8("Lenkrad ä"), QString::fromUtf8("方向盘")};
     QTest::newRow("very long line") << QByteArray(1 << 20, 'x') + "\nend"
-                                    << QStringList { QString(1 << 20, QLatin1Char('x')), "end" };
+                                    << QStringList{QString(1 << 20, QLatin1Char('x')), "end"};
     const QByteArray noText = garbage(4000);
     QTest::newRow("binary garbage") << noText + "\nend\n"
-                                    << QStringList { QString::fromUtf8(noText.constData(), noText.size()), "end" };
+                                    << QStringList{QString::fromUtf8(noText.constData(), noText.size()),
+                                                   "end"};
 }
 
 void TxtFileTest::readAppendsLines()
@@ -93,9 +94,9 @@ void TxtFileTest::readAppendsLines()
 
     const QString path = fixture(file);
     QVERIFY(!path.isEmpty());
-    QStringList lines { QStringLiteral("kept") };
+    QStringList lines{QStringLiteral("kept")};
     QCOMPARE(txt_.ReadFile(path, lines), 0);
-    QCOMPARE(lines, QStringList { QStringLiteral("kept") } + expected);
+    QCOMPARE(lines, QStringList{QStringLiteral("kept")} + expected);
 }
 
 void TxtFileTest::readRefused_data()
@@ -112,9 +113,9 @@ void TxtFileTest::readRefused()
     const QString path = dir_->filePath(QStringLiteral("a.txt"));
     if (kind == QLatin1String("folder"))
         QVERIFY(QDir().mkdir(path));
-    QStringList lines { QStringLiteral("kept") };
+    QStringList lines{QStringLiteral("kept")};
     QCOMPARE(txt_.ReadFile(path, lines), -1);
-    QCOMPARE(lines, QStringList { QStringLiteral("kept") });
+    QCOMPARE(lines, QStringList{QStringLiteral("kept")});
 }
 
 void TxtFileTest::writeReplacesContents_data()
@@ -123,13 +124,13 @@ void TxtFileTest::writeReplacesContents_data()
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QByteArray>("after");
 
-    QTest::newRow("longer contents") << QByteArray("old 1\r\nold 2\r\nold 3\r\n") << QStringList { "x", "y" }
+    QTest::newRow("longer contents") << QByteArray("old 1\r\nold 2\r\nold 3\r\n") << QStringList{"x", "y"}
                                      << QByteArray("x\ny\n");
-    QTest::newRow("shorter contents") << QByteArray("a\n") << QStringList { "first", "second" }
-                                      << QByteArray("first\nsecond\n");
+    QTest::newRow("shorter contents")
+        << QByteArray("a\n") << QStringList{"first", "second"} << QByteArray("first\nsecond\n");
     QTest::newRow("empty list empties the file") << QByteArray("a\nb\n") << QStringList() << QByteArray("");
-    QTest::newRow("empty lines") << QByteArray("a\n") << QStringList { "", "" } << QByteArray("\n\n");
-    QTest::newRow("UTF-8") << QByteArray("a\n") << QStringList { QString::fromUtf8("Lenkrad ä 方向盘") }
+    QTest::newRow("empty lines") << QByteArray("a\n") << QStringList{"", ""} << QByteArray("\n\n");
+    QTest::newRow("UTF-8") << QByteArray("a\n") << QStringList{QString::fromUtf8("Lenkrad ä 方向盘")}
                            << QByteArray("Lenkrad \xc3\xa4 \xe6\x96\xb9\xe5\x90\x91\xe7\x9b\x98\n");
 }
 
@@ -143,7 +144,7 @@ void TxtFileTest::writeReplacesContents()
     QCOMPARE(txt_.WriteFile(path, lines), 0);
     QCOMPARE(contentsOf(path), after);
     QCOMPARE(QDir(dir_->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList { QStringLiteral("a.txt") });
+             QStringList{QStringLiteral("a.txt")});
 }
 
 void TxtFileTest::writeRefused_data()
@@ -166,9 +167,10 @@ void TxtFileTest::writeRefused()
     else if (kind != QLatin1String("missing"))
         QCOMPARE(fixture(before), path);
     if (kind == QLatin1String("read-only"))
-        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup
+                                                | QFileDevice::ReadOther));
 
-    const QStringList lines { QString(300, QLatin1Char('n')), QString(300, QLatin1Char('m')) };
+    const QStringList lines{QString(300, QLatin1Char('n')), QString(300, QLatin1Char('m'))};
     int result = 0;
     if (kind == QLatin1String("full disk")) {
         FileSizeLimit limit(200);
@@ -185,13 +187,15 @@ void TxtFileTest::writeRefused()
         QVERIFY(QFileInfo(path).isDir());
     else
         QCOMPARE(contentsOf(path), before);
-    const QStringList left = QDir(dir_->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QStringList left =
+        QDir(dir_->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     QVERIFY2(left.size() <= 1, qPrintable(left.join(QLatin1Char(' '))));
 }
 
 void TxtFileTest::writtenLinesReadBack()
 {
-    const QStringList lines { QStringLiteral("x"), QString(), QString::fromUtf8("方向盘"), QStringLiteral(" y ") };
+    const QStringList lines{QStringLiteral("x"), QString(), QString::fromUtf8("方向盘"),
+                            QStringLiteral(" y ")};
     const QString path = fixture("old\n");
     QCOMPARE(txt_.WriteFile(path, lines), 0);
     QStringList readBack;
@@ -208,15 +212,16 @@ void TxtFileTest::judgmentFile_data()
     QTest::addColumn<QByteArray>("contentsAfter");
 
     QTest::newRow("folder only") << false << "Null" << QByteArray() << QStringList() << QByteArray();
-    QTest::newRow("folder only, one-argument form") << false << "" << QByteArray() << QStringList() << QByteArray();
-    QTest::newRow("folder and empty file") << false << "a.txt" << QByteArray() << QStringList { "a.txt" }
-                                           << QByteArray("");
-    QTest::newRow("empty file in existing folder") << true << "a.txt" << QByteArray() << QStringList { "a.txt" }
-                                                   << QByteArray("");
-    QTest::newRow("existing file untouched") << true << "a.txt" << QByteArray("x\ny\n") << QStringList { "a.txt" }
-                                             << QByteArray("x\ny\n");
-    QTest::newRow("null in lower case names a file") << true << "null" << QByteArray() << QStringList { "null" }
-                                                     << QByteArray("");
+    QTest::newRow("folder only, one-argument form")
+        << false << "" << QByteArray() << QStringList() << QByteArray();
+    QTest::newRow("folder and empty file")
+        << false << "a.txt" << QByteArray() << QStringList{"a.txt"} << QByteArray("");
+    QTest::newRow("empty file in existing folder")
+        << true << "a.txt" << QByteArray() << QStringList{"a.txt"} << QByteArray("");
+    QTest::newRow("existing file untouched")
+        << true << "a.txt" << QByteArray("x\ny\n") << QStringList{"a.txt"} << QByteArray("x\ny\n");
+    QTest::newRow("null in lower case names a file")
+        << true << "null" << QByteArray() << QStringList{"null"} << QByteArray("");
 }
 
 void TxtFileTest::judgmentFile()

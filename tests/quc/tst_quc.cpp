@@ -101,8 +101,7 @@ void TestQuc::propertiesByName_data()
     QTest::newRow("gauge scaleMajor") << gauge << QByteArray("scaleMajor") << QVariant(5);
     QTest::newRow("gauge usedColor") << gauge << QByteArray("usedColor") << QVariant(QColor(236, 44, 0));
     QTest::newRow("gauge freeColor") << gauge << QByteArray("freeColor") << QVariant(QColor(57, 65, 68));
-    QTest::newRow("gauge scaleColor")
-        << gauge << QByteArray("scaleColor") << QVariant(QColor(203, 203, 203));
+    QTest::newRow("gauge scaleColor") << gauge << QByteArray("scaleColor") << QVariant(QColor(203, 203, 203));
     QTest::newRow("gauge pointerColor")
         << gauge << QByteArray("pointerColor") << QVariant(QColor(227, 30, 24));
     QTest::newRow("gauge overlayColor")
@@ -123,7 +122,8 @@ void TestQuc::propertiesByName_data()
     const QByteArray ring("RoundCircle");
     QTest::newRow("ring bgColorStart") << ring << QByteArray("bgColorStart") << QVariant(QColor(52, 229, 20));
     QTest::newRow("ring bgColorEnd") << ring << QByteArray("bgColorEnd") << QVariant(QColor(23, 48, 89));
-    QTest::newRow("ring pieColor1Start") << ring << QByteArray("pieColor1Start") << QVariant(QColor(255, 0, 0));
+    QTest::newRow("ring pieColor1Start")
+        << ring << QByteArray("pieColor1Start") << QVariant(QColor(255, 0, 0));
     QTest::newRow("ring pieColor1End") << ring << QByteArray("pieColor1End") << QVariant(QColor(254, 0, 0));
     QTest::newRow("ring clockWise") << ring << QByteArray("clockWise") << QVariant(false);
 
@@ -179,7 +179,7 @@ void TestQuc::switchReportsUserToggles()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
     // Connected by signature text, as the tuner does.
-    QSignalSpy spy(&sw, SIGNAL(checkedChanged( bool )));
+    QSignalSpy spy(&sw, SIGNAL(checkedChanged(bool)));
     QVERIFY(spy.isValid());
 
     for (int i = 0; i < clicks; ++i) {
@@ -312,10 +312,11 @@ void TestQuc::gaugeRingFillsToValue()
             continue;
         const QPoint at = ringPoint(gauge.size(), share);
         const QColor expected = share < usedUpTo ? used : free;
-        QVERIFY2(near(image.pixel(at), expected),
-                 qPrintable(QStringLiteral("share %1 at (%2, %3) is %4")
-                                .arg(share).arg(at.x()).arg(at.y())
-                                .arg(QColor(image.pixel(at)).name())));
+        QVERIFY2(near(image.pixel(at), expected), qPrintable(QStringLiteral("share %1 at (%2, %3) is %4")
+                                                                 .arg(share)
+                                                                 .arg(at.x())
+                                                                 .arg(at.y())
+                                                                 .arg(QColor(image.pixel(at)).name())));
     }
 }
 

@@ -5,7 +5,8 @@
 #include <QImageReader>
 #include <QtTest>
 
-class SkinImagesTest : public QObject {
+class SkinImagesTest : public QObject
+{
     Q_OBJECT
 
 private slots:

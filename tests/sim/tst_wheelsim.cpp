@@ -18,8 +18,8 @@ private slots:
         SimBus bus; // an empty bus; wheelsim plugs itself in
         QProcess wheelsim;
         wheelsim.setProgram(QStringLiteral(WHEELSIM_EXECUTABLE));
-        wheelsim.setArguments({QStringLiteral("--rate"), QStringLiteral("500"), QStringLiteral("--feature-length"),
-                               QStringLiteral("33")});
+        wheelsim.setArguments({QStringLiteral("--rate"), QStringLiteral("500"),
+                               QStringLiteral("--feature-length"), QStringLiteral("33")});
         wheelsim.start();
         QVERIFY(wheelsim.waitForStarted());
         QTRY_COMPARE(hid::enumerate().size(), std::size_t(1));

@@ -23,7 +23,8 @@ void MessageBoxWatcher::look()
     s.title = box->windowTitle();
     s.text = box->text();
     s.buttons = box->standardButtons();
-    s.defaultButton = box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton;
+    s.defaultButton =
+        box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton;
     s.icon = box->icon();
     seen << s;
     if (QAbstractButton *button = box->button(m_answer))

@@ -2,7 +2,8 @@
 
 namespace testsupport {
 
-hidsim::Identity wheelIdentity(std::uint16_t productId, std::uint16_t featureLength, std::uint16_t inputLength)
+hidsim::Identity wheelIdentity(std::uint16_t productId, std::uint16_t featureLength,
+                               std::uint16_t inputLength)
 {
     hidsim::Identity identity;
     identity.vendorId = 0x0483;
@@ -31,10 +32,12 @@ SimBus::~SimBus()
 
 sim::SimDevice &SimBus::add(const hidsim::Identity &identity, int interfaceIndex, bool plugged)
 {
-    return addNamed(sim::devicePathFor(identity.vendorId, identity.productId, interfaceIndex), identity, plugged);
+    return addNamed(sim::devicePathFor(identity.vendorId, identity.productId, interfaceIndex), identity,
+                    plugged);
 }
 
-sim::SimDevice &SimBus::addNamed(const std::string &devicePath, const hidsim::Identity &identity, bool plugged)
+sim::SimDevice &SimBus::addNamed(const std::string &devicePath, const hidsim::Identity &identity,
+                                 bool plugged)
 {
     m_devices.push_back(std::make_unique<sim::SimDevice>(m_dir.path().toStdString(), devicePath, identity));
     if (plugged)

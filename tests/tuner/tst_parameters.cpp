@@ -32,8 +32,8 @@ void TestParameters::sliderMoveIsSentAfterThePause_data()
     // lineStreeingAngle 1080, lineDamping 35 and lineGamesJump 7 are typed first.
     QTest::newRow("wheel spring") << "SliderJump" << 60
                                   << QByteArray::fromHex("8001 3804 00 00 00 3c 23 00 00");
-    QTest::newRow("strength below zero") << "SliderGramFreeBack" << -40
-                                         << QByteArray::fromHex("8001 3804 00 d8 00 00 23 00 00");
+    QTest::newRow("strength below zero")
+        << "SliderGramFreeBack" << -40 << QByteArray::fromHex("8001 3804 00 d8 00 00 23 00 00");
     QTest::newRow("game damper") << "SliderGamesDamping" << 120
                                  << QByteArray::fromHex("8002 07 78 00 00 00 00 000000");
 }

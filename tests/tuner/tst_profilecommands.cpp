@@ -78,18 +78,29 @@ void TestProfileCommands::loading_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<QVariant>("expected");
     const QByteArray angle("[StreeingAngle]\nSliderStreeingAngle=");
-    QTest::newRow("empty strength") << QByteArray("[MachineSetUp]\nForceFeedback=\n") << "SliderGramFreeBack" << QVariant(0);
-    QTest::newRow("negative strength") << QByteArray("[MachineSetUp]\nForceFeedback=-40\n") << "SliderGramFreeBack" << QVariant(-40);
-    QTest::newRow("letters") << QByteArray("[MachineSetUp]\nForceFeedback=4x\n") << "SliderGramFreeBack" << QVariant(0);
-    QTest::newRow("angle beyond range") << angle + "2000\n" << "SliderStreeingAngle" << QVariant(1600);
-    QTest::newRow("angle") << angle + "540\n" << "lineStreeingAngle" << QVariant("540");
-    QTest::newRow("key in other case") << QByteArray("[gameeffect]\ngamedamping=33\n") << "SliderGamesDamping" << QVariant(33);
-    QTest::newRow("limit kept as stored") << QByteArray("[Yaxis]\nYLow=0100\n") << "lineFriction_2" << QVariant("0100");
+    QTest::newRow("empty strength") << QByteArray("[MachineSetUp]\nForceFeedback=\n") << "SliderGramFreeBack"
+                                    << QVariant(0);
+    QTest::newRow("negative strength")
+        << QByteArray("[MachineSetUp]\nForceFeedback=-40\n") << "SliderGramFreeBack" << QVariant(-40);
+    QTest::newRow("letters") << QByteArray("[MachineSetUp]\nForceFeedback=4x\n") << "SliderGramFreeBack"
+                             << QVariant(0);
+    QTest::newRow("angle beyond range") << angle + "2000\n"
+                                        << "SliderStreeingAngle" << QVariant(1600);
+    QTest::newRow("angle") << angle + "540\n"
+                           << "lineStreeingAngle" << QVariant("540");
+    QTest::newRow("key in other case")
+        << QByteArray("[gameeffect]\ngamedamping=33\n") << "SliderGamesDamping" << QVariant(33);
+    QTest::newRow("limit kept as stored")
+        << QByteArray("[Yaxis]\nYLow=0100\n") << "lineFriction_2" << QVariant("0100");
     QTest::newRow("switch on") << QByteArray("[RZaxis]\nRZSwitch=1\n") << "switchButton_5" << QVariant(true);
-    QTest::newRow("no RS axis: switch off") << QByteArray("[Yaxis]\nYSwitch=0\n") << "switchButton_6" << QVariant(false);
-    QTest::newRow("no RS axis: limits empty") << QByteArray("[Yaxis]\nYSwitch=0\n") << "lineFriction_13" << QVariant("");
-    QTest::newRow("game mode") << QByteArray("[Softward]\ntype=1\nspeed=3\n") << "colorComboBox_2" << QVariant(1);
-    QTest::newRow("motor speed is not loaded") << QByteArray("[Softward]\ntype=1\nspeed=3\n") << "colorComboBox" << QVariant(0);
+    QTest::newRow("no RS axis: switch off")
+        << QByteArray("[Yaxis]\nYSwitch=0\n") << "switchButton_6" << QVariant(false);
+    QTest::newRow("no RS axis: limits empty")
+        << QByteArray("[Yaxis]\nYSwitch=0\n") << "lineFriction_13" << QVariant("");
+    QTest::newRow("game mode") << QByteArray("[Softward]\ntype=1\nspeed=3\n") << "colorComboBox_2"
+                               << QVariant(1);
+    QTest::newRow("motor speed is not loaded")
+        << QByteArray("[Softward]\ntype=1\nspeed=3\n") << "colorComboBox" << QVariant(0);
 }
 
 void TestProfileCommands::loading()
@@ -142,13 +153,14 @@ void TestProfileCommands::loadingEqualValueChangesNothing()
 void TestProfileCommands::loadReachesTheBase()
 {
     WindowFixture f(true);
-    f.writeProfile(QStringLiteral("race.ini"),
-                   "[MachineSetUp]\nForceFeedback=-40\nExternalElastic=26\n[StreeingAngle]\nSliderStreeingAngle=1080\n");
+    f.writeProfile(
+        QStringLiteral("race.ini"),
+        "[MachineSetUp]\nForceFeedback=-40\nExternalElastic=26\n[StreeingAngle]\nSliderStreeingAngle=1080\n");
     select(f, QStringLiteral("race.ini"));
-    QVERIFY(f.device->featureReports().empty()); // after the pause, not at once
+    QVERIFY(f.device->featureReports().empty());                     // after the pause, not at once
     QTRY_COMPARE(f.device->featureReports().size(), std::size_t(2)); // machine and game groups
-    const sim::Bytes machine = f.device->featureReports()[0][1] == 1 ? f.device->featureReports()[0]
-                                                                      : f.device->featureReports()[1];
+    const sim::Bytes machine =
+        f.device->featureReports()[0][1] == 1 ? f.device->featureReports()[0] : f.device->featureReports()[1];
     QCOMPARE(frameBytes(machine).left(8).toHex(' '), QByteArray::fromHex("8001 3804 00 d8 00 1a").toHex(' '));
 }
 
@@ -185,8 +197,12 @@ void TestProfileCommands::damagedProfilesLoadWithDefaults_data()
     for (int i = 0; i < 4096; ++i)
         garbage += char((i * 37 + 11) % 256);
     QTest::newRow("binary garbage") << garbage << 0;
-    QTest::newRow("very long line") << QByteArray("[MachineSetUp]\nExternalElastic=7\nX=") + QByteArray(2000000, 'x') << 7;
-    QTest::newRow("duplicate groups") << QByteArray("[MachineSetUp]\nExternalElastic=7\n[GameEffect]\n[MachineSetUp]\nOuterDamping=3\n") << 7;
+    QTest::newRow("very long line") << QByteArray("[MachineSetUp]\nExternalElastic=7\nX=")
+                                           + QByteArray(2000000, 'x')
+                                    << 7;
+    QTest::newRow("duplicate groups")
+        << QByteArray("[MachineSetUp]\nExternalElastic=7\n[GameEffect]\n[MachineSetUp]\nOuterDamping=3\n")
+        << 7;
     QTest::newRow("no final newline") << QByteArray("[MachineSetUp]\r\nExternalElastic=8") << 8;
     QTest::newRow("empty file") << QByteArray() << 0;
 }
@@ -238,12 +254,18 @@ void TestProfileCommands::saveWritesEveryEntryThenAsksBaseToStore()
     f.window->on_tbt_savedata_clicked();
     QSettings saved(f.profilePath(QStringLiteral("data.ini")), QSettings::IniFormat);
     const QList<QPair<QString, QString>> expected = {
-        {"MachineSetUp/ForceFeedback", "-40"}, {"MachineSetUp/ExternalElastic", "61"},
-        {"GameIsForce/GameSinOne", "150"},     {"GameIsForce/GameSinTwo", ""},
-        {"StreeingAngle/SliderStreeingAngle", "1080"}, {"Zaxis/ZLow", "0100"},
-        {"RSaxis/RSHight", "4000"},            {"RSaxis/RSSwitch", "1"},
-        {"Yaxis/YSwitch", "0"},                {"Softward/speed", "3"},
-        {"Softward/type", "0"},                {"Language/Languages", "0"},
+        {"MachineSetUp/ForceFeedback", "-40"},
+        {"MachineSetUp/ExternalElastic", "61"},
+        {"GameIsForce/GameSinOne", "150"},
+        {"GameIsForce/GameSinTwo", ""},
+        {"StreeingAngle/SliderStreeingAngle", "1080"},
+        {"Zaxis/ZLow", "0100"},
+        {"RSaxis/RSHight", "4000"},
+        {"RSaxis/RSSwitch", "1"},
+        {"Yaxis/YSwitch", "0"},
+        {"Softward/speed", "3"},
+        {"Softward/type", "0"},
+        {"Language/Languages", "0"},
     };
     for (const auto &entry : expected)
         QCOMPARE(saved.value(entry.first).toString(), entry.second);
@@ -269,7 +291,8 @@ void TestProfileCommands::saveAsNewFileKeepsFolderDefaults()
     f.edit("lineDamping")->setText(QStringLiteral("44"));
     const QString target = f.profilePath(QStringLiteral("x.ini"));
     QStringList asked;
-    f.window->askSaveFileName = [&](QWidget *, const QString &caption, const QString &dir, const QString &filter) {
+    f.window->askSaveFileName = [&](QWidget *, const QString &caption, const QString &dir,
+                                    const QString &filter) {
         asked = QStringList{caption, dir, filter};
         return target;
     };
@@ -279,7 +302,8 @@ void TestProfileCommands::saveAsNewFileKeepsFolderDefaults()
     {
         QSettings saved(target, QSettings::IniFormat);
         QCOMPARE(saved.value(QStringLiteral("MachineSetUp/OuterDamping")).toString(), QStringLiteral("44"));
-        QCOMPARE(saved.value(QStringLiteral("StreeingAngle/SliderStreeingAngle")).toString(), QStringLiteral("720"));
+        QCOMPARE(saved.value(QStringLiteral("StreeingAngle/SliderStreeingAngle")).toString(),
+                 QStringLiteral("720"));
         QCOMPARE(saved.value(QStringLiteral("Language/Languages")).toString(), QStringLiteral("0"));
         QCOMPARE(saved.value(QStringLiteral("RSaxis/RSLow")).toString(), QStringLiteral("77"));
     }
@@ -311,7 +335,9 @@ void TestProfileCommands::saveAsCancelledOrRejected()
     WindowFixture f(false);
     const QString before = f.window->currentProfilePath;
     const QByteArray defaultBytes = readAll(before);
-    f.window->askSaveFileName = [&](QWidget *, const QString &, const QString &, const QString &) { return answer; };
+    f.window->askSaveFileName = [&](QWidget *, const QString &, const QString &, const QString &) {
+        return answer;
+    };
     MessageBoxWatcher boxes(QMessageBox::Ok);
     QCOMPARE(f.window->SaveAsPower(), result);
     // A cancelled dialog keeps the profile Save writes to.

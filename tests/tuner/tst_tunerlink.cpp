@@ -151,7 +151,8 @@ void TestTunerLink::closingWindowEndsReaderFirst()
     QVERIFY(reader);
     QVERIFY(device.waitForReaders(1, 2000));
     bool finishedBeforeWindowWent = false;
-    connect(window, &QObject::destroyed, this, [&] { finishedBeforeWindowWent = !reader || reader->isFinished(); });
+    connect(window, &QObject::destroyed, this,
+            [&] { finishedBeforeWindowWent = !reader || reader->isFinished(); });
     delete window; // the read was still pending on a silent device
     QVERIFY(finishedBeforeWindowWent);
     QVERIFY(!reader);

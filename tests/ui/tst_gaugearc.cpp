@@ -284,15 +284,15 @@ void TestGaugeArc::propertiesByName_data()
     QTest::newRow("arcColor") << QByteArray("arcColor") << QVariant(white) << QVariant(white);
     QTest::newRow("scaleColor") << QByteArray("scaleColor") << QVariant(white) << QVariant(white);
     QTest::newRow("scaleNumColor") << QByteArray("scaleNumColor") << QVariant(white) << QVariant(white);
-    QTest::newRow("pointerColor")
-        << QByteArray("pointerColor") << QVariant(QColor(255, 0, 0)) << QVariant(QColor(255, 0, 0));
-    QTest::newRow("textColor")
-        << QByteArray("textColor") << QVariant(QColor(255, 255, 255)) << QVariant(QColor(255, 255, 255));
+    QTest::newRow("pointerColor") << QByteArray("pointerColor") << QVariant(QColor(255, 0, 0))
+                                  << QVariant(QColor(255, 0, 0));
+    QTest::newRow("textColor") << QByteArray("textColor") << QVariant(QColor(255, 255, 255))
+                               << QVariant(QColor(255, 255, 255));
     QTest::newRow("pointerStyle by number")
         << QByteArray("pointerStyle") << QVariant(3) << QVariant(int(GaugeArc::PointerStyle_Triangle));
-    QTest::newRow("pointerStyle by name") << QByteArray("pointerStyle")
-                                          << QVariant(QStringLiteral("PointerStyle_Circle"))
-                                          << QVariant(int(GaugeArc::PointerStyle_Circle));
+    QTest::newRow("pointerStyle by name")
+        << QByteArray("pointerStyle") << QVariant(QStringLiteral("PointerStyle_Circle"))
+        << QVariant(int(GaugeArc::PointerStyle_Circle));
 }
 
 void TestGaugeArc::propertiesByName()
@@ -532,8 +532,13 @@ void TestGaugeArc::valueTextUsesPrecision()
                  && qAbs(actual.top() - expected.top()) <= 2
                  && qAbs(actual.bottom() - expected.bottom()) <= 2,
              qPrintable(QStringLiteral("ink %1,%2 %3x%4, expected %5,%6 %7x%8")
-                            .arg(actual.x()).arg(actual.y()).arg(actual.width()).arg(actual.height())
-                            .arg(expected.x()).arg(expected.y()).arg(expected.width())
+                            .arg(actual.x())
+                            .arg(actual.y())
+                            .arg(actual.width())
+                            .arg(actual.height())
+                            .arg(expected.x())
+                            .arg(expected.y())
+                            .arg(expected.width())
                             .arg(expected.height())));
 }
 

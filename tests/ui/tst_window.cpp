@@ -33,7 +33,7 @@ QStackedWidget *pages(Widget &window)
     return window.findChild<QStackedWidget *>(QStringLiteral("stackedWidget"));
 }
 
-template<typename T = QWidget>
+template <typename T = QWidget>
 T *child(Widget &window, const QString &name)
 {
     return window.findChild<T *>(name);
@@ -162,12 +162,27 @@ void TestWindow::formObjects_data()
         int barHeight;
     };
     const Frame frames[] = {
-        {"frame_15", {"ValueSet", "toolButton_4", "toolButton_6"}, {"label_47", "label_50", "label_51", "label_54"},
-         "label_53", "toolButton_11", "toolButton_12", 681},
-        {"frame_53", {"ValueSet_3", "toolButton_9", "toolButton_10"}, {"label_125", "label_59", "label_58", "label_56"},
-         "label_126", "toolButton_13", "toolButton_14", 671},
-        {"frame_17", {"ValueSet_2", "toolButton_7", "toolButton_8"}, {"label_49", "label_60", "label_61", "label_62"},
-         "label_57", "toolButton", "toolButton_2", 671},
+        {"frame_15",
+         {"ValueSet", "toolButton_4", "toolButton_6"},
+         {"label_47", "label_50", "label_51", "label_54"},
+         "label_53",
+         "toolButton_11",
+         "toolButton_12",
+         681},
+        {"frame_53",
+         {"ValueSet_3", "toolButton_9", "toolButton_10"},
+         {"label_125", "label_59", "label_58", "label_56"},
+         "label_126",
+         "toolButton_13",
+         "toolButton_14",
+         671},
+        {"frame_17",
+         {"ValueSet_2", "toolButton_7", "toolButton_8"},
+         {"label_49", "label_60", "label_61", "label_62"},
+         "label_57",
+         "toolButton",
+         "toolButton_2",
+         671},
     };
     const int lampY[] = {346, 412, 481, 543};
     for (int page = 0; page < 3; ++page) {
@@ -177,7 +192,8 @@ void TestWindow::formObjects_data()
             row(f.nav[i], "QToolButton", page, pageNames[page], QRect(0, 90 * i, 82, 90));
         for (int i = 0; i < 4; ++i)
             row(f.lamps[i], "QLabel", page, pageNames[page], QRect(15, lampY[i], 41, 41));
-        row(f.header, "QLabel", page, pageNames[page], QRect(120, 10, 600, 70), page == 0 ? QSize(600, 70) : QSize());
+        row(f.header, "QLabel", page, pageNames[page], QRect(120, 10, 600, 70),
+            page == 0 ? QSize(600, 70) : QSize());
         row(f.minimise, "QToolButton", page, pageNames[page], QRect(1135, 20, 21, 16));
         row(f.close, "QToolButton", page, pageNames[page], QRect(1160, 20, 21, 16));
     }
@@ -197,9 +213,12 @@ void TestWindow::formObjects_data()
     const char *mechanical[][3] = {
         {"SliderGramFreeBack", "lineGramFreeBack", "label_18"},
         {"SliderGramFreeBack_Flider", "lineGramFreeBack_Flider", "label_52"},
-        {"SliderInertia", "lineInertia", "label_3"}, {"SliderJump", "lineJump", "label"},
-        {"SliderDamping", "lineDamping", "label_2"}, {"SliderFriction", "lineFriction", "label_4"},
-        {"SliderGamesJump", "lineGamesJump", "label_5"}, {"SliderGamesDamping", "lineGamesDamping", "label_6"},
+        {"SliderInertia", "lineInertia", "label_3"},
+        {"SliderJump", "lineJump", "label"},
+        {"SliderDamping", "lineDamping", "label_2"},
+        {"SliderFriction", "lineFriction", "label_4"},
+        {"SliderGamesJump", "lineGamesJump", "label_5"},
+        {"SliderGamesDamping", "lineGamesDamping", "label_6"},
         {"SliderGamesInertia", "lineGamesInertia", "label_7"},
         {"SliderGamesFriction", "lineGamesFriction", "label_8"},
     };
@@ -240,18 +259,66 @@ void TestWindow::formObjects_data()
         int gaugeY;
     };
     const Axis axes[] = {
-        {"frame_2", "progressBar", "frame_6", "switchButton", "lineFriction_2", "lineFriction_3",
-         {"label_37", "label_38", "label_39"}, QRect(266, 122, 201, 171), QRect(257, 295, 211, 55), 5},
-        {"frame_3", "progressBar_2", "frame_5", "switchButton_2", "lineFriction_4", "lineFriction_5",
-         {"label_40", "label_41", "label_42"}, QRect(537, 121, 201, 171), QRect(529, 295, 211, 55), 5},
-        {"frame_7", "progressBar_3", "frame_8", "switchButton_3", "lineFriction_6", "lineFriction_7",
-         {"label_44", "label_92", "label_95"}, QRect(807, 122, 201, 171), QRect(802, 295, 211, 55), 5},
-        {"frame_9", "progressBar_4", "frame_10", "switchButton_4", "lineFriction_8", "lineFriction_9",
-         {"label_45", "label_91", "label_98"}, QRect(266, 386, 201, 171), QRect(260, 559, 211, 55), 4},
-        {"frame_11", "progressBar_5", "frame_12", "switchButton_5", "lineFriction_10", "lineFriction_11",
-         {"label_43", "label_97", "label_94"}, QRect(537, 386, 201, 171), QRect(529, 559, 211, 55), 4},
-        {"frame_13", "progressBar_6", "frame_14", "switchButton_6", "lineFriction_12", "lineFriction_13",
-         {"label_55", "label_93", "label_96"}, QRect(808, 386, 201, 171), QRect(802, 559, 211, 55), 5},
+        {"frame_2",
+         "progressBar",
+         "frame_6",
+         "switchButton",
+         "lineFriction_2",
+         "lineFriction_3",
+         {"label_37", "label_38", "label_39"},
+         QRect(266, 122, 201, 171),
+         QRect(257, 295, 211, 55),
+         5},
+        {"frame_3",
+         "progressBar_2",
+         "frame_5",
+         "switchButton_2",
+         "lineFriction_4",
+         "lineFriction_5",
+         {"label_40", "label_41", "label_42"},
+         QRect(537, 121, 201, 171),
+         QRect(529, 295, 211, 55),
+         5},
+        {"frame_7",
+         "progressBar_3",
+         "frame_8",
+         "switchButton_3",
+         "lineFriction_6",
+         "lineFriction_7",
+         {"label_44", "label_92", "label_95"},
+         QRect(807, 122, 201, 171),
+         QRect(802, 295, 211, 55),
+         5},
+        {"frame_9",
+         "progressBar_4",
+         "frame_10",
+         "switchButton_4",
+         "lineFriction_8",
+         "lineFriction_9",
+         {"label_45", "label_91", "label_98"},
+         QRect(266, 386, 201, 171),
+         QRect(260, 559, 211, 55),
+         4},
+        {"frame_11",
+         "progressBar_5",
+         "frame_12",
+         "switchButton_5",
+         "lineFriction_10",
+         "lineFriction_11",
+         {"label_43", "label_97", "label_94"},
+         QRect(537, 386, 201, 171),
+         QRect(529, 559, 211, 55),
+         4},
+        {"frame_13",
+         "progressBar_6",
+         "frame_14",
+         "switchButton_6",
+         "lineFriction_12",
+         "lineFriction_13",
+         {"label_55", "label_93", "label_96"},
+         QRect(808, 386, 201, 171),
+         QRect(802, 559, 211, 55),
+         5},
     };
     for (const Axis &a : axes) {
         row(a.frame, "QFrame", 1, "page_2", a.frameRect);
@@ -270,9 +337,9 @@ void TestWindow::formObjects_data()
     row("label_48", "QLabel", 2, "page_3", QRect(891, 485, 90, 31));
     row("layoutWidget12", "QWidget", 2, "page_3", QRect(100, 150, 531, 384));
     row("layoutWidget13", "QWidget", 2, "page_3", QRect(659, 148, 518, 231));
-    for (const char *name : {"labelJump_11", "label_9", "label_16", "lb_software", "lb_softwareVersion", "label_10",
-                             "label_15", "label_11", "label_13", "label_32", "label_33", "label_34", "label_35",
-                             "label_36", "label_46"})
+    for (const char *name :
+         {"labelJump_11", "label_9", "label_16", "lb_software", "lb_softwareVersion", "label_10", "label_15",
+          "label_11", "label_13", "label_32", "label_33", "label_34", "label_35", "label_36", "label_46"})
         row(name, "QLabel", 2, "layoutWidget12");
     row("colorComboBox", "ColorComboBox", 2, "layoutWidget12");
     row("colorComboBox_2", "ColorComboBox", 2, "layoutWidget12");
@@ -506,12 +573,24 @@ void TestWindow::axisGaugesAndSwitches_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<int>("rectRadius"); // -1: the switch's own default
 
-    QTest::newRow("X") << "progressBar" << "switchButton" << "X" << 9;
-    QTest::newRow("Y") << "progressBar_2" << "switchButton_2" << "Y" << -1;
-    QTest::newRow("Z") << "progressBar_3" << "switchButton_3" << "Z" << 10;
-    QTest::newRow("RX") << "progressBar_4" << "switchButton_4" << "RX" << -1;
-    QTest::newRow("RY") << "progressBar_5" << "switchButton_5" << "RY" << -1;
-    QTest::newRow("RZ") << "progressBar_6" << "switchButton_6" << "RZ" << -1;
+    QTest::newRow("X") << "progressBar"
+                       << "switchButton"
+                       << "X" << 9;
+    QTest::newRow("Y") << "progressBar_2"
+                       << "switchButton_2"
+                       << "Y" << -1;
+    QTest::newRow("Z") << "progressBar_3"
+                       << "switchButton_3"
+                       << "Z" << 10;
+    QTest::newRow("RX") << "progressBar_4"
+                        << "switchButton_4"
+                        << "RX" << -1;
+    QTest::newRow("RY") << "progressBar_5"
+                        << "switchButton_5"
+                        << "RY" << -1;
+    QTest::newRow("RZ") << "progressBar_6"
+                        << "switchButton_6"
+                        << "RZ" << -1;
 }
 
 void TestWindow::axisGaugesAndSwitches()
@@ -805,7 +884,8 @@ void TestWindow::steeringRange_data()
     QTest::newRow("slider value outside old range ignored") << 900 << 0 << 540 << -270.0 << 270.0 << 0.0;
     QTest::newRow("narrower range keeps needle") << 900 << 120 << 540 << -270.0 << 270.0 << 120.0;
     QTest::newRow("needle beyond new range stays") << 900 << -400 << 540 << -270.0 << 270.0 << -400.0;
-    QTest::newRow("slider value inside old range moves needle") << 900 << 0 << 300 << -150.0 << 150.0 << 300.0;
+    QTest::newRow("slider value inside old range moves needle")
+        << 900 << 0 << 300 << -150.0 << 150.0 << 300.0;
     QTest::newRow("range of 1 is refused by the gauge") << 1600 << -700 << 1 << -800.0 << 800.0 << 1.0;
 }
 

@@ -12,7 +12,8 @@ bool isMarkedReadOnly(const QFileInfo &file)
 {
     // Mode bits only: the "user" flags say what this process may do, which
     // for an administrator is everything.
-    const QFileDevice::Permissions anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    const QFileDevice::Permissions anyWrite =
+        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     return !(file.permissions() & anyWrite);
 }
 
@@ -69,7 +70,8 @@ bool copyAsWritable(const QString &source, const QString &target)
     if (!QFile::copy(source, target))
         return false;
     const QFileDevice::Permissions readWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner
-        | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+                                               | QFileDevice::ReadUser | QFileDevice::WriteUser
+                                               | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     return QFile::setPermissions(target, readWrite);
 }
 

@@ -78,12 +78,10 @@ bool isUsableKey(const QString &key)
 // keeps parsed files in a process-wide cache and trusts it while the file's
 // size and modification time look the same, which a quick rewrite of a
 // profile can keep; a path never seen before is always parsed afresh.
-class Snapshot {
+class Snapshot
+{
 public:
-    bool take(const QByteArray &bytes)
-    {
-        return dir_.isValid() && profilefiles::writeNewFile(path(), bytes);
-    }
+    bool take(const QByteArray &bytes) { return dir_.isValid() && profilefiles::writeNewFile(path(), bytes); }
     QString path() const { return dir_.filePath(QStringLiteral("profile.ini")); }
     QString freshPath() const { return dir_.filePath(QStringLiteral("check.ini")); }
 
@@ -109,7 +107,8 @@ IniFile::IniFile(QObject *parent)
 {
 }
 
-int IniFile::ReadIniFile(const QString &FilePath, const QString &stGroupName, const QString &stName, QString &data)
+int IniFile::ReadIniFile(const QString &FilePath, const QString &stGroupName, const QString &stName,
+                         QString &data)
 {
     if (!isUsableKey(stName) || !QFileInfo(FilePath).isFile())
         return -1;
@@ -129,7 +128,8 @@ int IniFile::ReadIniFile(const QString &FilePath, const QString &stGroupName, co
     return 0;
 }
 
-int IniFile::WriteIniFile(const QString &FilePath, const QString &stGroupName, const QString &stName, const QString &data)
+int IniFile::WriteIniFile(const QString &FilePath, const QString &stGroupName, const QString &stName,
+                          const QString &data)
 {
     const QFileInfo target(FilePath);
     if (!isUsableKey(stName) || !target.isFile() || profilefiles::isMarkedReadOnly(target))

@@ -28,8 +28,8 @@ struct SavedEntry {
     QString group;
     QString key;
     Source source;
-    QString control;   // object name
-    int axis = -1;     // AxisSwitch: index into the axis switch states
+    QString control; // object name
+    int axis = -1;   // AxisSwitch: index into the axis switch states
 };
 
 struct LoadedEntry {

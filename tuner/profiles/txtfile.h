@@ -10,7 +10,8 @@
 //
 // Results: 0 done, -1 failed (nothing read, or the file left as it was).
 // A missing file is never created by a write.
-class TxtFile : public QObject {
+class TxtFile : public QObject
+{
     Q_OBJECT
 
 public:

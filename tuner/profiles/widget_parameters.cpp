@@ -39,9 +39,10 @@ void Widget::setValidators()
     ui->lineStreeingAngle->setValidator(m_angleValidator);
 
     auto *limits = new QIntValidator(0, 4095, this);
-    for (QLineEdit *edit : {ui->lineFriction_2, ui->lineFriction_3, ui->lineFriction_4, ui->lineFriction_5,
-                            ui->lineFriction_6, ui->lineFriction_7, ui->lineFriction_8, ui->lineFriction_9,
-                            ui->lineFriction_10, ui->lineFriction_11, ui->lineFriction_12, ui->lineFriction_13})
+    for (QLineEdit *edit :
+         {ui->lineFriction_2, ui->lineFriction_3, ui->lineFriction_4, ui->lineFriction_5, ui->lineFriction_6,
+          ui->lineFriction_7, ui->lineFriction_8, ui->lineFriction_9, ui->lineFriction_10,
+          ui->lineFriction_11, ui->lineFriction_12, ui->lineFriction_13})
         edit->setValidator(limits);
 
     ui->lineGramFreeBack->setValidator(new QIntValidator(-100, 100, this));
@@ -52,24 +53,28 @@ void Widget::setValidators()
         edit->setValidator(percent);
 
     auto *gains = new QIntValidator(0, 200, this);
-    for (QLineEdit *edit : {ui->lineGamesJump, ui->lineGamesDamping, ui->lineGamesconstant, ui->lineGamesFriction,
-                            ui->lineGamesInertia, ui->lineGamesSinOne, ui->lineGamesSinTwo, ui->lineGamesSinThree})
+    for (QLineEdit *edit :
+         {ui->lineGamesJump, ui->lineGamesDamping, ui->lineGamesconstant, ui->lineGamesFriction,
+          ui->lineGamesInertia, ui->lineGamesSinOne, ui->lineGamesSinTwo, ui->lineGamesSinThree})
         edit->setValidator(gains);
 }
 
 void Widget::ListOfSliderAndLine()
 {
     machinePairs = {
-        {ui->SliderStreeingAngle, ui->lineStreeingAngle}, {ui->SliderGramFreeBack, ui->lineGramFreeBack},
-        {ui->SliderJump, ui->lineJump},                   {ui->SliderDamping, ui->lineDamping},
-        {ui->SliderInertia, ui->lineInertia},             {ui->SliderFriction, ui->lineFriction},
+        {ui->SliderStreeingAngle, ui->lineStreeingAngle},
+        {ui->SliderGramFreeBack, ui->lineGramFreeBack},
+        {ui->SliderJump, ui->lineJump},
+        {ui->SliderDamping, ui->lineDamping},
+        {ui->SliderInertia, ui->lineInertia},
+        {ui->SliderFriction, ui->lineFriction},
         {ui->SliderGramFreeBack_Flider, ui->lineGramFreeBack_Flider},
     };
     // The game report carries these in exactly this order.
     gamePairs = {
-        {ui->SliderGamesJump, ui->lineGamesJump},           {ui->SliderGamesDamping, ui->lineGamesDamping},
-        {ui->SliderGamesInertia, ui->lineGamesInertia},     {ui->SliderGamesFriction, ui->lineGamesFriction},
-        {ui->SliderGamesconstant, ui->lineGamesconstant},   {ui->SliderGamesSinOne, ui->lineGamesSinOne},
+        {ui->SliderGamesJump, ui->lineGamesJump},         {ui->SliderGamesDamping, ui->lineGamesDamping},
+        {ui->SliderGamesInertia, ui->lineGamesInertia},   {ui->SliderGamesFriction, ui->lineGamesFriction},
+        {ui->SliderGamesconstant, ui->lineGamesconstant}, {ui->SliderGamesSinOne, ui->lineGamesSinOne},
     };
 
     ledList.clear();
@@ -160,12 +165,30 @@ void Widget::setAxisSwitchState(int axis, bool checked)
     axisSwitchStates[axis] = checked ? 1 : 0;
 }
 
-void Widget::SetYSwitchButtonValue(bool blcheck) { setAxisSwitchState(0, blcheck); }
-void Widget::SetZSwitchButtonValue(bool blcheck) { setAxisSwitchState(1, blcheck); }
-void Widget::SetRXSwitchButtonValue(bool blcheck) { setAxisSwitchState(2, blcheck); }
-void Widget::SetRYSwitchButtonValue(bool blcheck) { setAxisSwitchState(3, blcheck); }
-void Widget::SetRZSwitchButtonValue(bool blcheck) { setAxisSwitchState(4, blcheck); }
-void Widget::SetRSSwitchButtonValue(bool blcheck) { setAxisSwitchState(5, blcheck); }
+void Widget::SetYSwitchButtonValue(bool blcheck)
+{
+    setAxisSwitchState(0, blcheck);
+}
+void Widget::SetZSwitchButtonValue(bool blcheck)
+{
+    setAxisSwitchState(1, blcheck);
+}
+void Widget::SetRXSwitchButtonValue(bool blcheck)
+{
+    setAxisSwitchState(2, blcheck);
+}
+void Widget::SetRYSwitchButtonValue(bool blcheck)
+{
+    setAxisSwitchState(3, blcheck);
+}
+void Widget::SetRZSwitchButtonValue(bool blcheck)
+{
+    setAxisSwitchState(4, blcheck);
+}
+void Widget::SetRSSwitchButtonValue(bool blcheck)
+{
+    setAxisSwitchState(5, blcheck);
+}
 
 int Widget::InitSliderValue()
 {

@@ -50,8 +50,8 @@ void Widget::Slot_ReadFileCombined()
     // Filled before it is connected: start-up loads no profile into the
     // controls, the device's own values come instead.
     Slit_InitcbReadFile();
-    connect(ui->CB_ReadFile, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &Widget::Slot_CB_ReadFile,
-            Qt::UniqueConnection);
+    connect(ui->CB_ReadFile, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &Widget::Slot_CB_ReadFile, Qt::UniqueConnection);
 }
 
 void Widget::startProfileListTimer()
@@ -107,7 +107,8 @@ bool Widget::writeProfileEntries(const QString &path, int count, bool saveAs)
     bool allWritten = true;
     for (int i = 0; i < count; ++i) {
         const profiles::SavedEntry entry = saveAs ? profiles::saveAsEntry(i) : profiles::saveEntries().at(i);
-        allWritten = iniFile->WriteIniFile(path, entry.group, entry.key, savedEntryText(entry)) == 0 && allWritten;
+        allWritten =
+            iniFile->WriteIniFile(path, entry.group, entry.key, savedEntryText(entry)) == 0 && allWritten;
     }
     if (!allWritten) {
         // The settings would otherwise be lost without a word.

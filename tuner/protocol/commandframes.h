@@ -26,9 +26,9 @@ constexpr std::uint8_t SaveParametersRequest = 0x24;
 int lineValue(const QString &text);
 
 struct MachineValues {
-    int steeringAngle = 0;   // degrees, bytes 2-3
+    int steeringAngle = 0;    // degrees, bytes 2-3
     std::uint8_t command = 0; // byte 4: centre request or the device's last value
-    int forceFeedback = 0;   // signed, byte 5
+    int forceFeedback = 0;    // signed, byte 5
     int filter = 0;
     int spring = 0;
     int damper = 0;

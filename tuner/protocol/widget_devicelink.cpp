@@ -117,4 +117,3 @@ void Widget::customEvent(QEvent *event)
     if (usbEvent->reportId == 1)
         m_joystickReport = usbEvent->report;
 }
-

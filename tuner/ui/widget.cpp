@@ -54,8 +54,8 @@ void substituteMissingFormFonts()
         chinese = database.families(QFontDatabase::SimplifiedChinese);
     if (chinese.isEmpty())
         return;
-    for (const QString &formFamily : {QStringLiteral("微软雅黑"), QStringLiteral("Microsoft YaHei"),
-                                      QStringLiteral("Aharoni")}) {
+    for (const QString &formFamily :
+         {QStringLiteral("微软雅黑"), QStringLiteral("Microsoft YaHei"), QStringLiteral("Aharoni")}) {
         if (!installed.contains(formFamily, Qt::CaseInsensitive))
             QFont::insertSubstitutions(formFamily, chinese);
     }
@@ -144,23 +144,68 @@ void Widget::showPage(int index)
     ui->stackedWidget->setCurrentIndex(index);
 }
 
-void Widget::on_ValueSet_clicked() { showPage(0); }
-void Widget::on_ValueSet_3_clicked() { showPage(0); }
-void Widget::on_ValueSet_2_clicked() { showPage(0); }
-void Widget::on_toolButton_4_clicked() { showPage(1); }
-void Widget::on_toolButton_9_clicked() { showPage(1); }
-void Widget::on_toolButton_7_clicked() { showPage(1); }
-void Widget::on_toolButton_6_clicked() { showPage(2); }
-void Widget::on_toolButton_10_clicked() { showPage(2); }
-void Widget::on_toolButton_8_clicked() { showPage(2); }
+void Widget::on_ValueSet_clicked()
+{
+    showPage(0);
+}
+void Widget::on_ValueSet_3_clicked()
+{
+    showPage(0);
+}
+void Widget::on_ValueSet_2_clicked()
+{
+    showPage(0);
+}
+void Widget::on_toolButton_4_clicked()
+{
+    showPage(1);
+}
+void Widget::on_toolButton_9_clicked()
+{
+    showPage(1);
+}
+void Widget::on_toolButton_7_clicked()
+{
+    showPage(1);
+}
+void Widget::on_toolButton_6_clicked()
+{
+    showPage(2);
+}
+void Widget::on_toolButton_10_clicked()
+{
+    showPage(2);
+}
+void Widget::on_toolButton_8_clicked()
+{
+    showPage(2);
+}
 
-void Widget::on_toolButton_11_clicked() { showMinimized(); }
-void Widget::on_toolButton_13_clicked() { showMinimized(); }
-void Widget::on_toolButton_clicked() { showMinimized(); }
+void Widget::on_toolButton_11_clicked()
+{
+    showMinimized();
+}
+void Widget::on_toolButton_13_clicked()
+{
+    showMinimized();
+}
+void Widget::on_toolButton_clicked()
+{
+    showMinimized();
+}
 
-void Widget::on_toolButton_12_clicked() { quitProgram(); }
-void Widget::on_toolButton_14_clicked() { quitProgram(); }
-void Widget::on_toolButton_2_clicked() { quitProgram(); }
+void Widget::on_toolButton_12_clicked()
+{
+    quitProgram();
+}
+void Widget::on_toolButton_14_clicked()
+{
+    quitProgram();
+}
+void Widget::on_toolButton_2_clicked()
+{
+    quitProgram();
+}
 
 void Widget::SetGaugeArcRange(int nnumber)
 {
@@ -199,7 +244,7 @@ void Widget::mouseReleaseEvent(QMouseEvent *)
 }
 
 // A double-click neither maximises the window nor starts a drag.
-void Widget::mouseDoubleClickEvent(QMouseEvent *) {}
+void Widget::mouseDoubleClickEvent(QMouseEvent *) { }
 
 void Widget::keyPressEvent(QKeyEvent *event)
 {

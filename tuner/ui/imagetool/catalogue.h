@@ -14,8 +14,8 @@ namespace imagetool {
 constexpr int kPixelRatio = 2;
 
 struct SkinImage {
-    const char *fileName;  // exactly as the style sheets name it
-    QSize widgetSize;      // the widget it dresses
+    const char *fileName; // exactly as the style sheets name it
+    QSize widgetSize;     // the widget it dresses
     void (*paint)(QPainter &painter, const QSizeF &size);
 };
 

@@ -9,10 +9,10 @@ namespace imagetool {
 namespace {
 
 struct LampTint {
-    QColor core;  // hot centre of a lit lens, the catch-light of a dark one
+    QColor core; // hot centre of a lit lens, the catch-light of a dark one
     QColor body;
     QColor edge;
-    QColor halo;  // light spilling around a lit lamp; unused when dark
+    QColor halo; // light spilling around a lit lamp; unused when dark
     bool lit;
 };
 
@@ -121,11 +121,29 @@ void paintFlushLamp(QPainter &p, const QSizeF &size, const LampTint &t)
 
 } // namespace
 
-void paintLedGrayThree(QPainter &p, const QSizeF &size) { paintBezelLamp(p, size, kGrayThree); }
-void paintLedRedThree(QPainter &p, const QSizeF &size) { paintBezelLamp(p, size, kRed); }
-void paintLedGreenThree(QPainter &p, const QSizeF &size) { paintBezelLamp(p, size, kGreen); }
-void paintLedGrayG(QPainter &p, const QSizeF &size) { paintFlushLamp(p, size, kGrayFlush); }
-void paintLedGreen(QPainter &p, const QSizeF &size) { paintFlushLamp(p, size, kGreen); }
-void paintLedRed(QPainter &p, const QSizeF &size) { paintFlushLamp(p, size, kRed); }
+void paintLedGrayThree(QPainter &p, const QSizeF &size)
+{
+    paintBezelLamp(p, size, kGrayThree);
+}
+void paintLedRedThree(QPainter &p, const QSizeF &size)
+{
+    paintBezelLamp(p, size, kRed);
+}
+void paintLedGreenThree(QPainter &p, const QSizeF &size)
+{
+    paintBezelLamp(p, size, kGreen);
+}
+void paintLedGrayG(QPainter &p, const QSizeF &size)
+{
+    paintFlushLamp(p, size, kGrayFlush);
+}
+void paintLedGreen(QPainter &p, const QSizeF &size)
+{
+    paintFlushLamp(p, size, kGreen);
+}
+void paintLedRed(QPainter &p, const QSizeF &size)
+{
+    paintFlushLamp(p, size, kRed);
+}
 
 } // namespace imagetool

@@ -24,8 +24,7 @@ QPainterPath slidersIcon(const QPointF &c)
         knobShape.addRoundedRect(knob, 1.6, 1.6);
         QPainterPath clearance;
         clearance.addRect(knob.adjusted(-1, -1.6, 1, 1.6));
-        const QPainterPath track =
-            outline(line({x, c.y() - 13}, {x, c.y() + 13}), 2.0).subtracted(clearance);
+        const QPainterPath track = outline(line({x, c.y() - 13}, {x, c.y() + 13}), 2.0).subtracted(clearance);
         shape = shape.united(track).united(knobShape);
     }
     return shape;
@@ -122,11 +121,29 @@ void paintTab(QPainter &p, const QSizeF &size, QPainterPath (*icon)(const QPoint
 
 } // namespace
 
-void paintTabSettingSelected(QPainter &p, const QSizeF &size) { paintTab(p, size, slidersIcon, true); }
-void paintTabSettingIdle(QPainter &p, const QSizeF &size) { paintTab(p, size, slidersIcon, false); }
-void paintTabShowSelected(QPainter &p, const QSizeF &size) { paintTab(p, size, targetIcon, true); }
-void paintTabShowIdle(QPainter &p, const QSizeF &size) { paintTab(p, size, targetIcon, false); }
-void paintTabMessageSelected(QPainter &p, const QSizeF &size) { paintTab(p, size, gearIcon, true); }
-void paintTabMessageIdle(QPainter &p, const QSizeF &size) { paintTab(p, size, gearIcon, false); }
+void paintTabSettingSelected(QPainter &p, const QSizeF &size)
+{
+    paintTab(p, size, slidersIcon, true);
+}
+void paintTabSettingIdle(QPainter &p, const QSizeF &size)
+{
+    paintTab(p, size, slidersIcon, false);
+}
+void paintTabShowSelected(QPainter &p, const QSizeF &size)
+{
+    paintTab(p, size, targetIcon, true);
+}
+void paintTabShowIdle(QPainter &p, const QSizeF &size)
+{
+    paintTab(p, size, targetIcon, false);
+}
+void paintTabMessageSelected(QPainter &p, const QSizeF &size)
+{
+    paintTab(p, size, gearIcon, true);
+}
+void paintTabMessageIdle(QPainter &p, const QSizeF &size)
+{
+    paintTab(p, size, gearIcon, false);
+}
 
 } // namespace imagetool

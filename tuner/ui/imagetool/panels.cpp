@@ -31,10 +31,12 @@ void paintCornerMarks(QPainter &p, const QRectF &r, qreal arm)
     p.setPen(QPen(colour::brandRed, 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     p.setBrush(Qt::NoBrush);
     const qreal in = 4;
-    const QVector<QPointF> left{QPointF(r.left() + in, r.top() + in + arm), QPointF(r.left() + in, r.top() + in),
-                   QPointF(r.left() + in + arm, r.top() + in)};
-    const QVector<QPointF> right{QPointF(r.right() - in - arm, r.top() + in), QPointF(r.right() - in, r.top() + in),
-                    QPointF(r.right() - in, r.top() + in + arm)};
+    const QVector<QPointF> left{QPointF(r.left() + in, r.top() + in + arm),
+                                QPointF(r.left() + in, r.top() + in),
+                                QPointF(r.left() + in + arm, r.top() + in)};
+    const QVector<QPointF> right{QPointF(r.right() - in - arm, r.top() + in),
+                                 QPointF(r.right() - in, r.top() + in),
+                                 QPointF(r.right() - in, r.top() + in + arm)};
     p.drawPolyline(left.constData(), left.size());
     p.drawPolyline(right.constData(), right.size());
     p.restore();
@@ -151,7 +153,8 @@ void paintSteeringDial(QPainter &p, const QSizeF &size)
     // Glass reflection over the upper half of the dial.
     p.save();
     p.setClipPath(circle(c, faceRadius));
-    const QRectF sheen(c.x() - faceRadius * 0.85, c.y() - faceRadius * 1.05, faceRadius * 1.7, faceRadius * 1.0);
+    const QRectF sheen(c.x() - faceRadius * 0.85, c.y() - faceRadius * 1.05, faceRadius * 1.7,
+                       faceRadius * 1.0);
     QLinearGradient shine(sheen.topLeft(), sheen.bottomLeft());
     shine.setColorAt(0, withAlpha(Qt::white, 0.09));
     shine.setColorAt(1, withAlpha(Qt::white, 0));
@@ -251,8 +254,9 @@ void paintSystemBadge(QPainter &p, const QSizeF &size)
     // Heartbeat of a healthy drive: a flat trace with one beat, and a lamp.
     const qreal mid = r.center().y();
     QPainterPath trace(QPointF(r.left() + 28, mid));
-    const QPointF beat[] = {{44, mid}, {48, mid - 3}, {52, mid}, {55, mid + 2}, {59, mid - 9},
-                            {63, mid + 7}, {66, mid}, {71, mid - 2}, {74, mid}, {r.right() - 10, mid}};
+    const QPointF beat[] = {{44, mid},     {48, mid - 3},        {52, mid}, {55, mid + 2},
+                            {59, mid - 9}, {63, mid + 7},        {66, mid}, {71, mid - 2},
+                            {74, mid},     {r.right() - 10, mid}};
     for (const QPointF &pt : beat)
         trace.lineTo(pt);
     glow(p, trace, withAlpha(colour::brandRed, 0.5), 3.5);
@@ -271,7 +275,13 @@ void paintSystemBadge(QPainter &p, const QSizeF &size)
     p.drawEllipse(lamp, 4, 4);
 }
 
-void paintRedButton(QPainter &p, const QSizeF &size) { paintButton(p, size, false); }
-void paintRedButtonPressed(QPainter &p, const QSizeF &size) { paintButton(p, size, true); }
+void paintRedButton(QPainter &p, const QSizeF &size)
+{
+    paintButton(p, size, false);
+}
+void paintRedButtonPressed(QPainter &p, const QSizeF &size)
+{
+    paintButton(p, size, true);
+}
 
 } // namespace imagetool
