@@ -12,5 +12,10 @@ case "$kind" in
     *) echo "usage: $0 [release|asan]" >&2; exit 2 ;;
 esac
 
+# ccache, when present, shares object files between build trees and clones.
+if command -v ccache >/dev/null; then
+    args+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+fi
 cmake -S . -B "$dir" -G Ninja "${args[@]}" >/dev/null
 cmake --build "$dir" --parallel "$(nproc)"

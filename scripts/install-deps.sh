@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ pkg-config
+    cmake ninja-build g++ pkg-config ccache
     qtbase5-dev qtbase5-dev-tools
     libcurl4-openssl-dev libudev-dev
     xvfb xauth x11-apps imagemagick xdotool
