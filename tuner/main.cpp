@@ -1,6 +1,6 @@
 #include "devicelink/singleinstance.h"
 #include "tuner/startupprobe.h"
-#include "tuner/ui/widget.h"
+#include "tuner/window/widget.h"
 
 #include <QApplication>
 #include <QTextCodec>

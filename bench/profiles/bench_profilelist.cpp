@@ -2,7 +2,7 @@
 // all of them already listed: the state the refresh spends the whole session
 // in once a user has many profiles.
 #include "tuner/profiles/profilefolder.h"
-#include "tuner/ui/widget.h"
+#include "tuner/window/widget.h"
 
 #include <QApplication>
 #include <QComboBox>

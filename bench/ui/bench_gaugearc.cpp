@@ -1,7 +1,7 @@
 // Cost of one repaint of the steering-angle gauge at its size in the tuning
 // window. The wheel angle updates every 50 ms and the animation repaints
 // every 10 ms, so a paint has to stay well under a millisecond.
-#include "tuner/ui/gaugearc.h"
+#include "tuner/gauge/gaugearc.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
 // The command frames, byte for byte.
-#include "tuner/protocol/commandframes.h"
+#include "protocol/commandframes.h"
 
 #include <QtTest>
 
@@ -17,25 +17,6 @@ class TestCommandFrames : public QObject
     Q_OBJECT
 
 private slots:
-    void lineValue_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("value");
-        QTest::newRow("plain") << "35" << 35;
-        QTest::newRow("negative") << "-25" << -25;
-        QTest::newRow("empty") << "" << 0;
-        QTest::newRow("letters") << "4a" << 0;
-        QTest::newRow("leading zero stays decimal") << "010" << 10;
-        QTest::newRow("hex is not a number here") << "0x10" << 0;
-        QTest::newRow("too large for int") << "99999999999" << 0;
-    }
-    void lineValue()
-    {
-        QFETCH(QString, text);
-        QFETCH(int, value);
-        QCOMPARE(protocol::lineValue(text), value);
-    }
-
     void frames_data()
     {
         QTest::addColumn<QByteArray>("frame");

@@ -1,6 +1,8 @@
 // The windows' style sheets name their pictures by resource path; a picture
 // that is missing, misnamed or of the wrong kind leaves a lamp, tab or button
 // blank without any error. Each one is loaded here exactly as a sheet spells it.
+#include "images/skinimages.h"
+
 #include <QImage>
 #include <QImageReader>
 #include <QtTest>
@@ -10,6 +12,7 @@ class SkinImagesTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { images::registerSkinImages(); }
     void loadsAsTheStyleSheetNamesIt_data();
     void loadsAsTheStyleSheetNamesIt();
 };

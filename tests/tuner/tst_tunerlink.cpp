@@ -4,7 +4,7 @@
 #include "devicelink/usbthread.h"
 #include "simbus.h"
 #include "tuner/profiles/profilefolder.h"
-#include "tuner/ui/widget.h"
+#include "tuner/window/widget.h"
 
 #include <QProcess>
 #include <QtTest>

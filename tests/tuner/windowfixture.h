@@ -4,7 +4,7 @@
 
 #include "simbus.h"
 #include "tuner/profiles/profilefolder.h"
-#include "tuner/ui/widget.h"
+#include "tuner/window/widget.h"
 
 #include <QLineEdit>
 #include <QSlider>

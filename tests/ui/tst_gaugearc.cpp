@@ -1,6 +1,6 @@
 // Steering-angle gauge: value and range rules, the animation walk, and where
 // the painting lands on screen.
-#include "tuner/ui/gaugearc.h"
+#include "tuner/gauge/gaugearc.h"
 
 #include <QFont>
 #include <QImage>

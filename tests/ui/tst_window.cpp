@@ -8,7 +8,7 @@
 #include "quc/switchbutton.h"
 #include "simbus.h"
 #include "tuner/profiles/profilefolder.h"
-#include "tuner/ui/widget.h"
+#include "tuner/window/widget.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "tuner/ui/imagetool/pngfile.h"
+#include "images/painter/pngfile.h"
 
 #include <QByteArray>
 #include <QImage>

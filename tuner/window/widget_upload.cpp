@@ -1,7 +1,8 @@
 // Sending the force-feedback settings: the machine and game reports, the
 // read/save request and the mode report.
-#include "tuner/protocol/commandframes.h"
-#include "tuner/ui/widget.h"
+#include "protocol/commandframes.h"
+#include "tuner/profiles/linevalue.h"
+#include "tuner/window/widget.h"
 #include "ui_widget.h"
 
 #include <QDebug>
@@ -15,14 +16,14 @@ int Widget::SetSendMachineryData()
     machineSendTimer->stop();
 
     protocol::MachineValues values;
-    values.steeringAngle = protocol::lineValue(ui->lineStreeingAngle->text());
+    values.steeringAngle = profiles::lineValue(ui->lineStreeingAngle->text());
     values.command = machineCommandByte;
-    values.forceFeedback = protocol::lineValue(ui->lineGramFreeBack->text());
-    values.filter = protocol::lineValue(ui->lineGramFreeBack_Flider->text());
-    values.spring = protocol::lineValue(ui->lineJump->text());
-    values.damper = protocol::lineValue(ui->lineDamping->text());
-    values.returnSpeed = protocol::lineValue(ui->lineInertia->text());
-    values.friction = protocol::lineValue(ui->lineFriction->text());
+    values.forceFeedback = profiles::lineValue(ui->lineGramFreeBack->text());
+    values.filter = profiles::lineValue(ui->lineGramFreeBack_Flider->text());
+    values.spring = profiles::lineValue(ui->lineJump->text());
+    values.damper = profiles::lineValue(ui->lineDamping->text());
+    values.returnSpeed = profiles::lineValue(ui->lineInertia->text());
+    values.friction = profiles::lineValue(ui->lineFriction->text());
     const protocol::CommandFrame frame = protocol::machineReport(values);
     SendDataToUsb(frame.data());
     // A centre request goes out once.
@@ -38,7 +39,7 @@ int Widget::SetSendGamesData()
 
     std::array<int, 6> gains{};
     for (std::size_t i = 0; i < gains.size(); ++i)
-        gains[i] = protocol::lineValue(gamePairs.at(static_cast<int>(i)).second->text());
+        gains[i] = profiles::lineValue(gamePairs.at(static_cast<int>(i)).second->text());
     const protocol::CommandFrame frame = protocol::gameReport(gains);
     SendDataToUsb(frame.data());
     return 0;

@@ -1,6 +1,6 @@
 // The tuner window's side of the device link: opening the wheel base, the
 // reader, plug and unplug, incoming reports and the one send operation.
-#include "tuner/ui/widget.h"
+#include "tuner/window/widget.h"
 #include "ui_widget.h"
 
 #include "devicelink/devicenotifier.h"

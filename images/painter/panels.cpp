@@ -1,5 +1,5 @@
-#include "tuner/ui/imagetool/drawings.h"
-#include "tuner/ui/imagetool/paintkit.h"
+#include "images/painter/drawings.h"
+#include "images/painter/paintkit.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "tuner/ui/gaugearc.h"
+#include "tuner/gauge/gaugearc.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -2,28 +2,17 @@
 // gathers the values, these functions lay them out, SendDataToUsb sends.
 #pragma once
 
-#include <QString>
+#include "protocol/wheelbase.h"
 
 #include <array>
 #include <cstdint>
 
 namespace protocol {
 
-using CommandFrame = std::array<std::uint8_t, 11>;
+using CommandFrame = std::array<std::uint8_t, CommandLength>;
 
-constexpr std::uint8_t ReportId = 0x80;
-enum BlockCode : std::uint8_t {
-    MachineBlock = 0x01,
-    GameBlock = 0x02,
-    ReadSaveBlock = 0x03,
-    ModeBlock = 0x04,
-};
 constexpr std::uint8_t CentreWheelCommand = 0x2D;
 constexpr std::uint8_t SaveParametersRequest = 0x24;
-
-// A line edit's text as the device gets it: base 10, 0 when empty or not a
-// number.
-int lineValue(const QString &text);
 
 struct MachineValues {
     int steeringAngle = 0;    // degrees, bytes 2-3

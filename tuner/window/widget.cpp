@@ -1,5 +1,7 @@
-#include "tuner/ui/widget.h"
+#include "tuner/window/widget.h"
 #include "ui_widget.h"
+
+#include "images/skinimages.h"
 
 #include "devicelink/devicenotifier.h"
 #include "devicelink/devicepath.h"
@@ -8,7 +10,7 @@
 
 #include "tuner/profiles/inifile.h"
 #include "tuner/profiles/profileentries.h"
-#include "tuner/protocol/commandframes.h"
+#include "tuner/profiles/linevalue.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -23,7 +25,7 @@
 // referencing them keeps the linker from dropping them from the program.
 static void initImageResources()
 {
-    Q_INIT_RESOURCE(images);
+    images::registerSkinImages();
     Q_INIT_RESOURCE(profiles);
 }
 
@@ -117,7 +119,7 @@ Widget::Widget(QWidget *parent)
 
     QString language;
     iniFile->ReadIniFile(currentProfilePath, profiles::LanguageGroup, profiles::LanguageKey, language);
-    ui->comboBox->setCurrentIndex(protocol::lineValue(language));
+    ui->comboBox->setCurrentIndex(profiles::lineValue(language));
     showPage(0);
     ui->progressBar_2->setTitle(QStringLiteral("Y"));
     ui->progressBar->setTitle(QStringLiteral("X"));

@@ -1,4 +1,4 @@
-#include "tuner/protocol/commandframes.h"
+#include "protocol/commandframes.h"
 
 namespace protocol {
 namespace {
@@ -13,19 +13,12 @@ std::uint8_t lowByte(int value)
 CommandFrame frame(BlockCode block)
 {
     CommandFrame f{};
-    f[0] = ReportId;
+    f[0] = ParameterReportId;
     f[1] = block;
     return f;
 }
 
 } // namespace
-
-int lineValue(const QString &text)
-{
-    bool ok = false;
-    const int value = text.toInt(&ok, 10);
-    return ok ? value : 0;
-}
 
 CommandFrame machineReport(const MachineValues &v)
 {

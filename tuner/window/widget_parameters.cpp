@@ -4,8 +4,8 @@
 #include "tuner/profiles/inifile.h"
 #include "tuner/profiles/profileentries.h"
 #include "tuner/profiles/profilefolder.h"
-#include "tuner/protocol/commandframes.h"
-#include "tuner/ui/widget.h"
+#include "tuner/profiles/linevalue.h"
+#include "tuner/window/widget.h"
 #include "ui_widget.h"
 
 #include <QDebug>
@@ -109,7 +109,7 @@ void Widget::bindPairs(const QVector<QPair<QSlider *, QLineEdit *>> &pairs, QTim
         });
         // Typing moves the slider but sends nothing until Return or Enter.
         connect(edit, &QLineEdit::textChanged, edit, [this, slider, sendPending](const QString &text) {
-            slider->setValue(protocol::lineValue(text));
+            slider->setValue(profiles::lineValue(text));
             this->*sendPending = 0;
         });
         connect(edit, &QLineEdit::returnPressed, this, &Widget::Slot_SetLabelStyle);
@@ -210,16 +210,16 @@ int Widget::InitSliderValue()
         QObject *control = findChild<QObject *>(entry.control);
         switch (entry.target) {
         case profiles::Target::Slider:
-            qobject_cast<QSlider *>(control)->setValue(protocol::lineValue(text));
+            qobject_cast<QSlider *>(control)->setValue(profiles::lineValue(text));
             break;
         case profiles::Target::Switch:
-            qobject_cast<SwitchButton *>(control)->setChecked(protocol::lineValue(text) != 0);
+            qobject_cast<SwitchButton *>(control)->setChecked(profiles::lineValue(text) != 0);
             break;
         case profiles::Target::LimitText:
             qobject_cast<QLineEdit *>(control)->setText(text);
             break;
         case profiles::Target::ComboIndex:
-            qobject_cast<QComboBox *>(control)->setCurrentIndex(protocol::lineValue(text));
+            qobject_cast<QComboBox *>(control)->setCurrentIndex(profiles::lineValue(text));
             break;
         }
     }

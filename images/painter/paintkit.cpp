@@ -1,4 +1,4 @@
-#include "tuner/ui/imagetool/paintkit.h"
+#include "images/painter/paintkit.h"
 
 #include <QPainter>
 #include <QPainterPathStroker>

@@ -6,8 +6,8 @@
 #include "tuner/profiles/profilefolder.h"
 #include "tuner/profiles/profilelist.h"
 #include "tuner/profiles/txtfile.h"
-#include "tuner/protocol/commandframes.h"
-#include "tuner/ui/widget.h"
+#include "protocol/commandframes.h"
+#include "tuner/window/widget.h"
 #include "ui_widget.h"
 
 #include "quc/switchbutton.h"

@@ -1,6 +1,6 @@
-#include "tuner/ui/imagetool/catalogue.h"
+#include "images/painter/catalogue.h"
 
-#include "tuner/ui/imagetool/drawings.h"
+#include "images/painter/drawings.h"
 
 #include <QPainter>
 

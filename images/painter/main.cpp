@@ -1,7 +1,7 @@
 // drawimages <folder>: paints every skin image of the tuner, updater and
 // channel tool and writes it into <folder> under the name the style sheets use.
-#include "tuner/ui/imagetool/catalogue.h"
-#include "tuner/ui/imagetool/pngfile.h"
+#include "images/painter/catalogue.h"
+#include "images/painter/pngfile.h"
 
 #include <QDir>
 #include <QImageWriter>
