@@ -2,6 +2,8 @@
 // looking at the device path alone (the device may already be gone).
 #pragma once
 
+#include "protocol/wheelbase.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -9,7 +11,7 @@
 namespace devicelink {
 
 // The vendor text every program compares with.
-inline const QString WheelVendorText = QStringLiteral("0483");
+inline const QString WheelVendorText = QString::fromLatin1(protocol::VendorIdText);
 
 // "0" followed by the product ID in lower-case hexadecimal: 0x0522 -> "0522".
 QString productIdText(std::uint16_t productId);

@@ -36,7 +36,7 @@ void closeLinkHandles()
     closeHandle(writeHandle);
 }
 
-int openWheelBase(const DeviceIdentity &identity, bool &deviceFound)
+int openWheelBase(const DeviceIdentity &identity, bool &deviceFound, std::string *openedPath)
 {
     deviceFound = false;
     // A re-plug opens new handles; the old ones would otherwise stay open for
@@ -47,6 +47,8 @@ int openWheelBase(const DeviceIdentity &identity, bool &deviceFound)
         if (!hasIdentity(path, identity))
             continue;
         deviceFound = true;
+        if (openedPath)
+            *openedPath = path;
         readHandle = hid::open(path, hid::Access::Read);
         writeHandle = hid::open(path, hid::Access::Write);
         break; // the first matching interface wins

@@ -1,0 +1,107 @@
+// The device session: the one owner of the opened wheel base in a program.
+// It finds and opens the base, owns the handles (nobody else closes them), runs
+// the reader thread, matches hot-plug notifications against its identity,
+// sends commands, and remembers why the last open or send failed so a window
+// can tell the user something better than nothing.
+//
+// The windows keep the names their specification gives them (OpenUSBHandle,
+// SendDataToUsb, deviceFound, ...) as thin faces over one session.
+#pragma once
+
+#include "devicelink/openusb.h"
+#include "devicelink/sendreport.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+
+class DeviceNotifier;
+class USBThread;
+
+namespace devicelink {
+
+// Why the last open or send did not do what was asked.
+enum class LinkError {
+    None,
+    NotFound,     // no interface with our identity on the bus
+    NotPermitted, // found, but the user may not open its device node
+    Gone,         // the device went away (unplugged, or closed under us)
+    Refused,      // the device answered, and said no
+    TimedOut,     // the device did not answer in time
+    Busy,         // another send was in flight
+    Unusable,     // found and opened, but it cannot take our commands
+};
+
+class DeviceSession : public QObject
+{
+    Q_OBJECT
+
+public:
+    // `receiver` gets the reader's USBEvents (the window).
+    DeviceSession(DeviceIdentity identity, QObject *receiver, QObject *parent = nullptr);
+    // Stops the reader and closes the handles.
+    ~DeviceSession() override;
+
+    DeviceIdentity identity() const { return m_identity; }
+
+    // Finds the first interface with our identity and opens it for reading
+    // and for writing; a running reader is stopped and earlier handles closed
+    // first. True when the device was found (a handle may still have failed
+    // to open: see isOpen() and lastError()).
+    bool open();
+    bool deviceFound() const { return m_deviceFound; }
+    bool isOpen() const;
+    // The path of the opened interface, empty when none.
+    QString devicePath() const { return m_devicePath; }
+    // Stops the reader and closes both handles.
+    void close();
+    // Forgets the device after a removal: deviceFound() becomes false. The
+    // handles stay until the next open() or close().
+    void forget();
+
+    // Creates and starts a reader on the read handle (stopping an earlier one
+    // in order first). `enable` becomes the reader's enable flag.
+    USBThread *startReader(bool enable);
+    // Orderly stop: clears the run flag, ends a pending read by closing the
+    // read handle, waits for the thread, deletes it.
+    void stopReader();
+    USBThread *reader() const;
+
+    // Sends one command zero-filled to the feature report length.
+    //   -1 not sent (see lastError()), 0 the device did not take it, 1 sent
+    int send(const std::uint8_t *command, std::size_t length, InFlightGuard guard);
+
+    LinkError lastError() const { return m_lastError; }
+    // One sentence for the user, naming the device node and the fix where
+    // there is one; empty when the last operation succeeded.
+    QString errorString() const;
+
+    // Whether a hot-plug notification's path names our identity.
+    bool concerns(const QString &devicePath) const;
+
+signals:
+    // Hot-plug notifications for our identity only, each as the system
+    // delivered it (a device with several interfaces announces each).
+    void arrived(const QString &devicePath);
+    void removed(const QString &devicePath);
+
+private:
+    void setError(LinkError error, const QString &detail = QString());
+
+    const DeviceIdentity m_identity;
+    QObject *const m_receiver;
+    DeviceNotifier *m_notifier = nullptr;
+    QPointer<USBThread> m_reader;
+    bool m_deviceFound = false;
+    QString m_devicePath;
+    LinkError m_lastError = LinkError::None;
+    QString m_errorDetail;
+};
+
+// A sentence for the user about `error` on `devicePath` (may be empty).
+QString describeLinkError(LinkError error, const QString &devicePath);
+
+} // namespace devicelink
