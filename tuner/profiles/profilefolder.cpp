@@ -1,6 +1,6 @@
 #include "tuner/profiles/profilefolder.h"
 
-#include <QCoreApplication>
+#include "appfiles/datafolder.h"
 
 namespace profiles {
 namespace {
@@ -14,7 +14,7 @@ QString &overriddenFolder()
 QString applicationFolder()
 {
     const QString &folder = overriddenFolder();
-    return folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
+    return folder.isEmpty() ? appfiles::dataFolder() : folder;
 }
 
 void setApplicationFolder(const QString &folder)
