@@ -9,6 +9,7 @@ packages=(
     libcurl4-openssl-dev libudev-dev
     xvfb xauth x11-apps imagemagick xdotool
     fonts-noto-cjk
+    desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()

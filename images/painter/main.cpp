@@ -1,5 +1,8 @@
 // drawimages <folder>: paints every skin image of the tuner, updater and
 // channel tool and writes it into <folder> under the name the style sheets use.
+// drawimages --icons <folder>: paints the launcher icons into an icon theme
+// layout, <folder>/<N>x<N>/apps/<name>.png.
+#include "images/painter/appicons.h"
 #include "images/painter/catalogue.h"
 #include "images/painter/pngfile.h"
 
@@ -7,10 +10,33 @@
 #include <QImageWriter>
 #include <cstdio>
 
+namespace {
+
+int drawIcons(const QDir &theme)
+{
+    int failures = 0;
+    for (const imagetool::AppIcon &icon : imagetool::appIcons()) {
+        for (const int side : imagetool::appIconSizes()) {
+            const QString folder = theme.filePath(QStringLiteral("%1x%1/apps").arg(side));
+            const QString path = folder + QLatin1Char('/') + QString::fromLatin1(icon.name) + ".png";
+            if (!QDir().mkpath(folder)
+                || !imagetool::writeUnfilteredPng(imagetool::renderIcon(icon, side), path)) {
+                std::fprintf(stderr, "%s: cannot write\n", qPrintable(path));
+                ++failures;
+            }
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    if (argc == 3 && QByteArray(argv[1]) == "--icons")
+        return drawIcons(QDir(QString::fromLocal8Bit(argv[2])));
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <output folder> | --icons <theme folder>\n", argv[0]);
         return 2;
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
