@@ -1,8 +1,7 @@
 #include "devicelink/sendreport.h"
 
 #include "devicelink/linkstate.h"
-
-#include <QDebug>
+#include "devicelink/logging.h"
 
 #include <algorithm>
 #include <atomic>
@@ -21,7 +20,8 @@ int sendFeatureReport(const std::uint8_t *command, std::size_t commandLength, bo
     const std::size_t length = deviceCaps.FeatureReportByteLength;
     if (length < commandLength) {
         // A cut command could mean something else to the device.
-        qDebug() << "feature report of" << length << "bytes cannot hold a command of" << commandLength;
+        qCDebug(lcDeviceLink) << "feature report of" << length << "bytes cannot hold a command of"
+                              << commandLength;
         return -1;
     }
     if (guard == InFlightGuard::On && sendInFlight.exchange(true))

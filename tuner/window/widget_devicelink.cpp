@@ -6,6 +6,7 @@
 #include "devicelink/devicenotifier.h"
 #include "devicelink/devicepath.h"
 #include "devicelink/linkstate.h"
+#include "devicelink/logging.h"
 #include "devicelink/openusb.h"
 #include "devicelink/sendreport.h"
 #include "devicelink/usbevent.h"
@@ -55,7 +56,7 @@ void Widget::onDeviceRemoved(const QString &devicePath)
     if (!devicelink::pathMatches(devicePath, devicelink::WheelVendorText, m_productIdText) || deviceRemoved)
         return;
     slot_CloseUSBthread();
-    qDebug("检测到的特定HID设备拔出");
+    qCDebug(lcDeviceLink, "检测到的特定HID设备拔出");
 }
 
 void Widget::slot_CloseUSBthread()

@@ -1,6 +1,7 @@
 // The tuning parameters: slider / line-edit pairs kept in step, changes
 // marked for sending, the entry flash, and loading a profile into the
 // controls.
+#include "devicelink/logging.h"
 #include "tuner/profiles/inifile.h"
 #include "tuner/profiles/profileentries.h"
 #include "tuner/profiles/profilefolder.h"
@@ -8,7 +9,6 @@
 #include "tuner/window/widget.h"
 #include "ui_widget.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QIntValidator>
@@ -89,7 +89,7 @@ void Widget::ListOfSliderAndLine()
     for (int n = 1; n <= 9; ++n)
         indicatorImages << findChild<QLabel *>(QStringLiteral("imagePilot%1").arg(n));
 
-    qDebug() << "GamesSliser......." << gamePairs.size();
+    qCDebug(lcProfiles) << "GamesSliser......." << gamePairs.size();
     axisSwitchStates = QByteArray(6, '\0');
 }
 

@@ -1,11 +1,11 @@
 // Sending the force-feedback settings: the machine and game reports, the
 // read/save request and the mode report.
+#include "devicelink/logging.h"
 #include "protocol/commandframes.h"
 #include "tuner/profiles/linevalue.h"
 #include "tuner/window/widget.h"
 #include "ui_widget.h"
 
-#include <QDebug>
 #include <QTimer>
 
 int Widget::SetSendMachineryData()
@@ -60,7 +60,7 @@ int Widget::EightZeroZeroFour()
     // report, are not sent back.
     if (!languageGuard)
         return -1;
-    qDebug("I am  Coming....................");
+    qCDebug(lcProtocol, "I am  Coming....................");
     const protocol::CommandFrame frame =
         protocol::modeReport(ui->colorComboBox->currentIndex(), ui->colorComboBox_2->currentIndex());
     SendDataToUsb(frame.data());
