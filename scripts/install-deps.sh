@@ -10,6 +10,7 @@ packages=(
     xvfb xauth x11-apps imagemagick xdotool
     fonts-noto-cjk
     desktop-file-utils appstream dpkg-dev file
+    python3-pyftpdlib
 )
 
 missing=()
