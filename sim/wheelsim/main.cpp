@@ -1,17 +1,16 @@
 // wheelsim: a simulated wheel base on the simulated HID bus, so every program
 // can be tried without hardware.
 //
-//   HIDSIM_DIR=/tmp/bus wheelsim --rate 1000
+//   HIDSIM_DIR=/tmp/bus wheelsim --rate 1000 --control -
+#include "controlchannel.h"
+#include "sim/model/wheelbasemodel.h"
 #include "sim/simdevice.h"
-#include "sim/wheelsim/wheelmodel.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QSocketNotifier>
 #include <QTextStream>
-#include <QTimer>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -21,17 +20,17 @@ namespace {
 
 int signalPipe[2] = {-1, -1};
 
-void onSignal(int)
+void onSignal(int signal)
 {
-    const char c = 1;
+    const char c = static_cast<char>(signal);
     [[maybe_unused]] auto written = ::write(signalPipe[1], &c, 1);
 }
 
-bool parseNumber(const QString &text, int &value)
+bool parseNumber(const QString &text, int &value, int low, int high)
 {
     bool ok = false;
     value = text.toInt(&ok, 0);
-    return ok;
+    return ok && value >= low && value <= high;
 }
 
 } // namespace
@@ -42,7 +41,13 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("wheelsim"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Simulated wheel base on the simulated HID bus."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Simulated wheel base on the simulated HID bus.\n\n"
+        "It holds the tuning the tuner sends, answers the read request with its machine, game,\n"
+        "mode, axis and status reports, keeps a stored copy on the save request, and streams\n"
+        "the wheel, pedals and buttons. A running one takes commands (--control):\n"
+        "  fault <code>, effects <flags>, firmware <n>, voltage <volts>, unplug, plug, replug [ms].\n"
+        "SIGUSR1 unplugs it and plugs it back after a second."));
     parser.addHelpOption();
     const QCommandLineOption dirOption(QStringLiteral("dir"),
                                        QStringLiteral("Bus folder (default: $HIDSIM_DIR)."),
@@ -51,6 +56,27 @@ int main(int argc, char *argv[])
                                         QStringLiteral(
                                             "Joystick reports per second, 0 for none (default 250)."),
                                         QStringLiteral("hz"), QStringLiteral("250"));
+    const QCommandLineOption statusRateOption(QStringLiteral("status-rate"),
+                                              QStringLiteral(
+                                                  "Status reports per second, 0 for none (default 10)."),
+                                              QStringLiteral("hz"), QStringLiteral("10"));
+    const QCommandLineOption faultOption(QStringLiteral("fault"),
+                                         QStringLiteral(
+                                             "Status code to report (default 0, normal; 1..8 faults)."),
+                                         QStringLiteral("code"), QStringLiteral("0"));
+    const QCommandLineOption effectsOption(QStringLiteral("effects"),
+                                           QStringLiteral("Game-effect flags to report (default 0x3f)."),
+                                           QStringLiteral("flags"), QStringLiteral("0x3f"));
+    const QCommandLineOption firmwareOption(QStringLiteral("firmware"),
+                                            QStringLiteral("Firmware version number (default 5012)."),
+                                            QStringLiteral("n"), QStringLiteral("5012"));
+    const QCommandLineOption voltageOption(QStringLiteral("voltage"),
+                                           QStringLiteral("Supply voltage in volts (default 24)."),
+                                           QStringLiteral("volts"), QStringLiteral("24"));
+    const QCommandLineOption controlOption(
+        QStringLiteral("control"),
+        QStringLiteral("Read commands from this FIFO (made if missing), or - for the terminal."),
+        QStringLiteral("path"));
     const QCommandLineOption pidOption(QStringLiteral("pid"), QStringLiteral("Product ID (default 0x0522)."),
                                        QStringLiteral("id"), QStringLiteral("0x0522"));
     const QCommandLineOption featureOption(QStringLiteral("feature-length"),
@@ -59,21 +85,28 @@ int main(int argc, char *argv[])
     const QCommandLineOption indexOption(QStringLiteral("interface"),
                                          QStringLiteral("Interface number in the device path (default 0)."),
                                          QStringLiteral("n"), QStringLiteral("0"));
-    parser.addOptions({dirOption, rateOption, pidOption, featureOption, indexOption});
+    parser.addOptions({dirOption, rateOption, statusRateOption, faultOption, effectsOption, firmwareOption,
+                       voltageOption, controlOption, pidOption, featureOption, indexOption});
     parser.process(app);
 
     QTextStream err(stderr);
     const QString dir =
         parser.isSet(dirOption) ? parser.value(dirOption) : qEnvironmentVariable("HIDSIM_DIR");
-    int rate = 0, pid = 0, featureLength = 0, index = 0;
     if (dir.isEmpty()) {
         err << "wheelsim: no bus folder: pass --dir or set HIDSIM_DIR\n";
         return 2;
     }
-    if (!parseNumber(parser.value(rateOption), rate) || rate < 0 || rate > 100000
-        || !parseNumber(parser.value(pidOption), pid) || pid < 0 || pid > 0xFFFF
-        || !parseNumber(parser.value(featureOption), featureLength) || featureLength < 1
-        || featureLength > 4096 || !parseNumber(parser.value(indexOption), index) || index < 0) {
+    int rate = 0, statusRate = 0, fault = 0, effects = 0, firmware = 0, voltage = 0, pid = 0,
+        featureLength = 0, index = 0;
+    if (!parseNumber(parser.value(rateOption), rate, 0, 100000)
+        || !parseNumber(parser.value(statusRateOption), statusRate, 0, 100000)
+        || !parseNumber(parser.value(faultOption), fault, 0, 0xFFFF)
+        || !parseNumber(parser.value(effectsOption), effects, 0, 0xFFFF)
+        || !parseNumber(parser.value(firmwareOption), firmware, 0, 0xFFFF)
+        || !parseNumber(parser.value(voltageOption), voltage, 0, 0xFFFF)
+        || !parseNumber(parser.value(pidOption), pid, 0, 0xFFFF)
+        || !parseNumber(parser.value(featureOption), featureLength, 1, 4096)
+        || !parseNumber(parser.value(indexOption), index, 0, 0xFFFF)) {
         err << "wheelsim: bad option value (see --help)\n";
         return 2;
     }
@@ -83,49 +116,64 @@ int main(int argc, char *argv[])
     }
 
     hidsim::Identity identity;
-    identity.vendorId = sim::WheelVendorId;
+    identity.vendorId = protocol::VendorId;
     identity.productId = static_cast<std::uint16_t>(pid);
     identity.featureReportLength = static_cast<std::uint16_t>(featureLength);
-    identity.inputReportLength = sim::InputReportLength;
+    identity.inputReportLength = protocol::InputReportLength;
 
     sim::SimDevice device(QDir(dir).absolutePath().toStdString(),
                           sim::devicePathFor(identity.vendorId, identity.productId, index), identity);
-    sim::WheelModel model(device);
-    device.setFeatureHandler([&model](const sim::Bytes &report) { return model.onFeatureReport(report); });
+    sim::WheelBaseModel model(device);
+    model.setStatus({static_cast<std::uint16_t>(effects), static_cast<std::uint16_t>(fault),
+                     static_cast<std::uint16_t>(firmware), static_cast<std::uint16_t>(voltage)});
+    WheelControl control(model, device);
+
+    ControlChannel channel;
+    if (parser.isSet(controlOption)) {
+        QString error;
+        if (!channel.open(parser.value(controlOption), error)) {
+            err << "wheelsim: cannot read commands from " << parser.value(controlOption) << ": " << error
+                << "\n";
+            return 1;
+        }
+        QObject::connect(&channel, &ControlChannel::lineReceived, &control, [&](const QString &line) {
+            err << "wheelsim: " << control.run(line) << "\n";
+            err.flush();
+        });
+    }
+
     if (!device.plug()) {
         err << "wheelsim: cannot listen in " << dir << "\n";
         return 1;
     }
     err << "wheelsim: " << QString::fromStdString(device.devicePath()) << " in " << dir << ", " << rate
-        << " reports/s\n";
+        << " joystick and " << statusRate << " status reports/s\n";
     err.flush();
 
-    // Unplug cleanly on Ctrl+C or kill, so the socket file does not linger.
+    // Signals arrive through a socket pair so that they are handled on the
+    // event loop: Ctrl+C or kill unplug cleanly, SIGUSR1 re-plugs.
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
         return 1;
-    QSocketNotifier quitNotifier(signalPipe[0], QSocketNotifier::Read);
-    QObject::connect(&quitNotifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    QSocketNotifier signalNotifier(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&signalNotifier, &QSocketNotifier::activated, &app, [&] {
+        char signal = 0;
+        if (::read(signalPipe[0], &signal, 1) != 1)
+            return;
+        if (signal == SIGUSR1) {
+            control.replug(1000);
+            err << "wheelsim: unplugged, back in 1000 ms\n";
+            err.flush();
+        } else {
+            QCoreApplication::quit();
+        }
+    });
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
+    std::signal(SIGUSR1, onSignal);
 
-    // Reports are paced by elapsed time, not by counting timer ticks, so the
-    // rate holds even when the timer cannot fire as often as asked.
-    QTimer stream;
-    stream.setTimerType(Qt::PreciseTimer);
-    QElapsedTimer clock;
-    std::uint64_t sent = 0;
-    std::uint32_t tick = 0;
-    if (rate > 0) {
-        QObject::connect(&stream, &QTimer::timeout, [&] {
-            const auto due = static_cast<std::uint64_t>(clock.nsecsElapsed() / 1000000.0 * rate / 1000.0);
-            for (; sent < due; ++sent)
-                device.sendInputReport(model.joystickReport(tick++));
-        });
-        clock.start();
-        stream.start(std::max(1, 1000 / rate));
-    }
-
+    model.startStreaming(rate, statusRate);
     const int result = app.exec();
+    model.stopStreaming();
     device.unplug();
     return result;
 }

@@ -1,10 +1,13 @@
 // The wheelsim program as a person runs it: it appears on the bus as the
 // wheel base, streams joystick reports, answers commands and leaves cleanly.
 #include "platform/hidport.h"
+#include "protocol/blockreports.h"
 #include "simbus.h"
 
 #include <QProcess>
 #include <QtTest>
+
+#include <csignal>
 
 using namespace testsupport;
 
@@ -19,6 +22,7 @@ private slots:
         QProcess wheelsim;
         wheelsim.setProgram(QStringLiteral(WHEELSIM_EXECUTABLE));
         wheelsim.setArguments({QStringLiteral("--rate"), QStringLiteral("500"),
+                               QStringLiteral("--status-rate"), QStringLiteral("0"),
                                QStringLiteral("--feature-length"), QStringLiteral("33")});
         wheelsim.start();
         QVERIFY(wheelsim.waitForStarted());
@@ -56,6 +60,65 @@ private slots:
         hid::close(writer);
     }
 
+    void takesCommandsWhileRunning()
+    {
+        SimBus bus;
+        QProcess wheelsim;
+        wheelsim.setProgram(QStringLiteral(WHEELSIM_EXECUTABLE));
+        wheelsim.setArguments({"--rate", "0", "--status-rate", "100", "--fault", "3", "--firmware", "4999",
+                               "--effects", "0x21", "--voltage", "12", "--control", "-"});
+        wheelsim.start();
+        QVERIFY(wheelsim.waitForStarted());
+        QTRY_COMPARE(hid::enumerate().size(), std::size_t(1));
+        const std::string path = hid::enumerate().front();
+        hid::Handle reader = hid::open(path, hid::Access::Read);
+        const auto nextStatus = [&reader] {
+            protocol::InputReport r{};
+            do {
+                if (hid::read(reader, r.data(), r.size()).status != hid::ReadStatus::Report)
+                    return protocol::DeviceStatus{0xEEEE, 0xEEEE, 0xEEEE, 0xEEEE};
+            } while (r[0] != protocol::ParameterReportId || r[1] != protocol::StatusBlock);
+            return protocol::decodeStatusReport(r);
+        };
+        QVERIFY(nextStatus() == (protocol::DeviceStatus{0x21, 3, 4999, 12}));
+
+        wheelsim.write("fault 4\neffects 0x40\n");
+        QVERIFY(wheelsim.waitForBytesWritten());
+        wheelsim.write("firmware 5000\nvoltage 24\n");
+        QVERIFY(wheelsim.waitForBytesWritten());
+        const protocol::DeviceStatus changed{0x40, 4, 5000, 24};
+        protocol::DeviceStatus status;
+        for (int i = 0; i < 200 && !(status == changed); ++i)
+            status = nextStatus();
+        QVERIFY(status == changed);
+
+        wheelsim.write("unplug\n");
+        QVERIFY(wheelsim.waitForBytesWritten());
+        QTRY_VERIFY(hid::enumerate().empty());
+        QCOMPARE(nextStatus().statusCode, std::uint16_t(0xEEEE)); // the stream ended with the device
+        hid::close(reader);
+        wheelsim.write("plug\n");
+        QVERIFY(wheelsim.waitForBytesWritten());
+        QTRY_COMPARE(hid::enumerate(), std::vector<std::string>{path});
+
+        // A signal plugs it out and back in by itself.
+        ::kill(static_cast<pid_t>(wheelsim.processId()), SIGUSR1);
+        QTRY_VERIFY(hid::enumerate().empty());
+        QTRY_COMPARE(hid::enumerate(), std::vector<std::string>{path});
+        reader = hid::open(path, hid::Access::Read);
+        QCOMPARE(nextStatus().statusCode, std::uint16_t(4)); // the status stays as set
+        hid::close(reader);
+
+        wheelsim.write("nonsense 1\n");
+        QVERIFY(wheelsim.waitForBytesWritten());
+        QByteArray log;
+        QTRY_VERIFY((log += wheelsim.readAllStandardError()).contains("not understood: nonsense 1"));
+        QVERIFY(log.contains("status code 4"));
+        wheelsim.terminate();
+        QVERIFY(wheelsim.waitForFinished(5000));
+        QCOMPARE(wheelsim.exitCode(), 0);
+    }
+
     void rejectsBadOptions_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -63,6 +126,8 @@ private slots:
         QTest::newRow("rate not a number") << QStringList{"--rate", "fast"};
         QTest::newRow("product ID too large") << QStringList{"--pid", "0x10000"};
         QTest::newRow("no feature report") << QStringList{"--feature-length", "0"};
+        QTest::newRow("status code too large") << QStringList{"--fault", "65536"};
+        QTest::newRow("effect flags not a number") << QStringList{"--effects", "all"};
     }
 
     void rejectsBadOptions()
