@@ -29,7 +29,8 @@ def main():
         pass
 
     Handler.authorizer = authorizer
-    Handler.masquerade_address = None
+    # Refused logins are answered at once, not after pyftpdlib's 3 s delay.
+    Handler.auth_failed_timeout = 0
     server = FTPServer(("127.0.0.1", 0), Handler)
     print("port %d" % server.address[1], flush=True)
 
