@@ -35,15 +35,20 @@ DeviceSession::~DeviceSession()
 bool DeviceSession::open()
 {
     stopReader();
-    std::string path;
-    openWheelBase(m_identity, m_deviceFound, &path);
-    m_devicePath = m_deviceFound ? QString::fromStdString(path) : QString();
-    if (!m_deviceFound)
-        setError(LinkError::NotFound);
-    else if (!isOpen())
-        setError(LinkError::NotPermitted);
-    else
-        setError(LinkError::None);
+    const OpenOutcome outcome = openWheelBase(m_identity);
+    m_deviceFound = outcome.deviceFound;
+    m_devicePath = m_deviceFound ? QString::fromStdString(outcome.devicePath) : QString();
+    m_deviceNode =
+        outcome.devicePath.empty() ? QString() : QString::fromStdString(hid::deviceNode(outcome.devicePath));
+    const LinkError error = linkErrorFor(outcome.error);
+    if (error == LinkError::NotPermitted) {
+        // Present but closed to this user: a base we cannot talk to is not
+        // a connected one, whatever half of it did open.
+        closeLinkHandles();
+        m_deviceFound = false;
+        m_devicePath.clear();
+    }
+    setError(error);
     return m_deviceFound;
 }
 
@@ -67,6 +72,10 @@ USBThread *DeviceSession::startReader(bool enable)
 {
     stopReader();
     m_reader = new USBThread(m_receiver, readHandle, enable, this);
+    // Queued to the reader object, which lives on this thread: a report of a
+    // reader already gone is dropped with it.
+    connect(m_reader, &USBThread::readFailed, m_reader,
+            [this](int error) { setError(linkErrorFor(static_cast<hid::Error>(error))); });
     m_reader->StopOrStart(enable);
     m_reader->start(QThread::InheritPriority);
     return m_reader;
@@ -102,7 +111,7 @@ int DeviceSession::send(const std::uint8_t *command, std::size_t length, InFligh
     if (result == 1)
         setError(LinkError::None);
     else if (result == 0)
-        setError(LinkError::Refused);
+        setError(hid::lastError() == hid::Error::None ? LinkError::Refused : linkErrorFor(hid::lastError()));
     else if (writeHandle == hid::InvalidHandle)
         setError(LinkError::Gone);
     else if (deviceCaps.FeatureReportByteLength < length)
@@ -114,7 +123,7 @@ int DeviceSession::send(const std::uint8_t *command, std::size_t length, InFligh
 
 QString DeviceSession::errorString() const
 {
-    return describeLinkError(m_lastError, m_devicePath);
+    return describeLinkError(m_lastError, m_deviceNode.isEmpty() ? m_devicePath : m_deviceNode);
 }
 
 bool DeviceSession::concerns(const QString &devicePath) const
@@ -139,8 +148,8 @@ QString describeLinkError(LinkError error, const QString &devicePath)
         return tr("The wheel base was not found. Check its USB cable and power.");
     case LinkError::NotPermitted:
         return tr("The wheel base is connected, but %1 cannot be opened: permission denied. "
-                  "Install the udev rule that comes with this program, reload udev "
-                  "(udevadm control --reload-rules && udevadm trigger) and plug the base in again.")
+                  "Install the udev rule 60-wheelbase.rules in /etc/udev/rules.d, reload the rules "
+                  "(udevadm control --reload-rules) and plug the base in again.")
             .arg(where);
     case LinkError::Gone:
         return tr("The wheel base (%1) went away.").arg(where);
@@ -151,9 +160,32 @@ QString describeLinkError(LinkError error, const QString &devicePath)
     case LinkError::Busy:
         return tr("Another command to the wheel base was still being sent.");
     case LinkError::Unusable:
-        return tr("The wheel base (%1) cannot take commands of this length.").arg(where);
+        return tr("The wheel base (%1) answered, but not in a way this program can work with.").arg(where);
     }
     return QString();
+}
+
+LinkError linkErrorFor(hid::Error error)
+{
+    switch (error) {
+    case hid::Error::None:
+        return LinkError::None;
+    case hid::Error::NotFound:
+        return LinkError::NotFound;
+    case hid::Error::PermissionDenied:
+        return LinkError::NotPermitted;
+    case hid::Error::Gone:
+        return LinkError::Gone;
+    case hid::Error::Refused:
+        return LinkError::Refused;
+    case hid::Error::TimedOut:
+        return LinkError::TimedOut;
+    case hid::Error::Malformed:
+    case hid::Error::OutOfResources:
+    case hid::Error::Other:
+        break;
+    }
+    return LinkError::Unusable;
 }
 
 } // namespace devicelink

@@ -50,12 +50,16 @@ public:
     // Finds the first interface with our identity and opens it for reading
     // and for writing; a running reader is stopped and earlier handles closed
     // first. True when the device was found (a handle may still have failed
-    // to open: see isOpen() and lastError()).
+    // to open: see isOpen() and lastError()). A base this user may not open
+    // is not found: lastError() is NotPermitted and deviceNode() names it.
     bool open();
     bool deviceFound() const { return m_deviceFound; }
     bool isOpen() const;
     // The path of the opened interface, empty when none.
     QString devicePath() const { return m_devicePath; }
+    // The file behind the interface the last open found or was denied (a
+    // /dev/hidraw node, a simulated bus socket): what the user has to fix.
+    QString deviceNode() const { return m_deviceNode; }
     // Stops the reader and closes both handles.
     void close();
     // Forgets the device after a removal: deviceFound() becomes false. The
@@ -74,6 +78,8 @@ public:
     //   -1 not sent (see lastError()), 0 the device did not take it, 1 sent
     int send(const std::uint8_t *command, std::size_t length, InFlightGuard guard);
 
+    // Of the last open or send on the GUI thread, or of the current reader
+    // when its device went away since.
     LinkError lastError() const { return m_lastError; }
     // One sentence for the user, naming the device node and the fix where
     // there is one; empty when the last operation succeeded.
@@ -97,11 +103,16 @@ private:
     QPointer<USBThread> m_reader;
     bool m_deviceFound = false;
     QString m_devicePath;
+    QString m_deviceNode;
     LinkError m_lastError = LinkError::None;
     QString m_errorDetail;
 };
 
-// A sentence for the user about `error` on `devicePath` (may be empty).
+// A sentence for the user about `error` on `devicePath` (may be empty; a
+// device node is the most useful thing to name).
 QString describeLinkError(LinkError error, const QString &devicePath);
+
+// What a failure of the HID port means to the link.
+LinkError linkErrorFor(hid::Error error);
 
 } // namespace devicelink

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/hidport.h"
 #include "protocol/wheelbase.h"
 
 #include <cstdint>
@@ -15,6 +16,22 @@ struct DeviceIdentity {
 constexpr DeviceIdentity TunerIdentity{protocol::VendorId, protocol::WheelProductId};
 constexpr DeviceIdentity ChannelSetterIdentity{protocol::VendorId, protocol::WheelProductId};
 constexpr DeviceIdentity UpdaterIdentity{protocol::VendorId, protocol::UpdaterProductId};
+
+// What one search for the wheel base came to.
+struct OpenOutcome {
+    // An interface with the identity answered; set before the two opens.
+    bool deviceFound = false;
+    // The matching interface, or the first one that carries the identity in
+    // its name but may not be opened by this user.
+    std::string devicePath;
+    // Why nothing matched, or why a handle stayed closed; None when both
+    // handles are open.
+    hid::Error error = hid::Error::NotFound;
+};
+
+// Finds the first HID interface with this identity and opens it for reading
+// and for writing (closing the handles of an earlier open first).
+OpenOutcome openWheelBase(const DeviceIdentity &identity);
 
 // Finds the first HID interface with this identity and opens it for reading
 // and for writing. `deviceFound` is set as soon as the identity matches, before

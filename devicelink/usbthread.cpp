@@ -98,6 +98,7 @@ void USBThread::SetFlushFile(bool flush)
 void USBThread::run()
 {
     ReaderGate &g = gate();
+    bool failing = false;
     while (m_running) {
         const hid::Handle handle = g.handle;
         if (!g.enabled || handle == hid::InvalidHandle) {
@@ -116,7 +117,13 @@ void USBThread::run()
                                     new USBEvent(QByteArray(reinterpret_cast<const char *>(buffer),
                                                             USBEvent::ReportLength)),
                                     Qt::NormalEventPriority);
-        if (result.status != hid::ReadStatus::Report)
-            g.waitFor(FailedReadPause, [&] { return !m_running || g.handle != handle; });
+        if (result.status == hid::ReadStatus::Report) {
+            failing = false;
+            continue;
+        }
+        if (!failing)
+            emit readFailed(static_cast<int>(hid::lastError()));
+        failing = true;
+        g.waitFor(FailedReadPause, [&] { return !m_running || g.handle != handle; });
     }
 }

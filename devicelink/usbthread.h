@@ -26,6 +26,10 @@ public:
 signals:
     // Declared for the window's connections; reports travel as posted events.
     void ReportDataBuffer(QByteArray ReportByteArray);
+    // The first failed read after a working one (hid::Error as int): the
+    // device went away or its handle was closed under the reader. Not
+    // emitted for the read that a stop request ends.
+    void readFailed(int error);
 
 public slots:
     // Sets both the run flag and the process-wide enable flag.

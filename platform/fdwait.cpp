@@ -38,13 +38,15 @@ bool CancelFlag::isRaised() const
     return ::poll(&p, 1, 0) > 0;
 }
 
-WaitResult waitReadable(int fd, const CancelFlag &cancel, int timeoutMs)
+namespace {
+
+WaitResult waitFor(int fd, short events, const CancelFlag &cancel, int timeoutMs)
 {
     if (fd < 0)
         return WaitResult::Error;
     const std::int64_t deadline = timeoutMs < 0 ? -1 : monotonicMs() + timeoutMs;
     for (;;) {
-        pollfd p[2] = {{fd, POLLIN, 0}, {cancel.fd(), POLLIN, 0}};
+        pollfd p[2] = {{fd, events, 0}, {cancel.fd(), POLLIN, 0}};
         int wait = -1;
         if (deadline >= 0) {
             const std::int64_t left = deadline - monotonicMs();
@@ -60,13 +62,25 @@ WaitResult waitReadable(int fd, const CancelFlag &cancel, int timeoutMs)
             return WaitResult::Timeout;
         if (p[1].revents & POLLIN)
             return WaitResult::Cancelled;
-        if (p[0].revents & POLLIN)
+        if (p[0].revents & events)
             return WaitResult::Ready;
         if (p[0].revents & (POLLHUP | POLLERR))
             return WaitResult::Hangup;
         if (p[0].revents & POLLNVAL)
             return WaitResult::Error;
     }
+}
+
+} // namespace
+
+WaitResult waitReadable(int fd, const CancelFlag &cancel, int timeoutMs)
+{
+    return waitFor(fd, POLLIN, cancel, timeoutMs);
+}
+
+WaitResult waitWritable(int fd, const CancelFlag &cancel, int timeoutMs)
+{
+    return waitFor(fd, POLLOUT, cancel, timeoutMs);
 }
 
 std::int64_t monotonicMs()

@@ -17,6 +17,9 @@ public:
     CancelFlag(const CancelFlag &) = delete;
     CancelFlag &operator=(const CancelFlag &) = delete;
 
+    // False when no eventfd could be made (file limit reached): such a flag
+    // cannot wake a waiting thread, so nothing may wait on it.
+    bool isValid() const { return m_fd >= 0; }
     void raise();
     bool isRaised() const;
     int fd() const { return m_fd; }
@@ -30,6 +33,8 @@ enum class WaitResult { Ready, Hangup, Cancelled, Timeout, Error };
 // Waits until `fd` is readable. timeoutMs < 0 waits without limit.
 // Hangup is reported only when no data is left to read.
 WaitResult waitReadable(int fd, const CancelFlag &cancel, int timeoutMs);
+// Waits until `fd` can take more bytes.
+WaitResult waitWritable(int fd, const CancelFlag &cancel, int timeoutMs);
 
 // Milliseconds of a monotonic clock, for deadlines.
 std::int64_t monotonicMs();

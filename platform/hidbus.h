@@ -23,6 +23,7 @@ public:
     virtual bool setFeature(const std::uint8_t *data, std::size_t length) = 0;
     virtual ReadResult read(std::uint8_t *buffer, std::size_t capacity) = 0;
 
+    // Each failing call sets the thread's last error.
     // Ends a pending read and makes every later one return Closed.
     // Called from any thread.
     virtual void cancel() = 0;
@@ -36,7 +37,14 @@ public:
     virtual std::vector<std::string> enumerate() = 0;
     virtual std::unique_ptr<OpenDevice> open(const std::string &devicePath, Access access) = 0;
     virtual std::unique_ptr<DeviceMonitor> createMonitor() = 0;
+    virtual std::string deviceNode(const std::string &devicePath) = 0;
 };
+
+// Backends report why a call failed through this; the port clears it before
+// each call.
+void setLastError(Error error);
+// The error an errno value of a failed open, write or ioctl stands for.
+Error errorFromErrno(int error);
 
 std::unique_ptr<Bus> makeHidrawBus();
 std::unique_ptr<Bus> makeHidsimBus(const std::string &directory);

@@ -28,6 +28,29 @@ enum class Access {
     Write, // feature reports
 };
 
+// Why the last call of this thread failed, in the terms a user can act on.
+// Every call below sets it (None on success), the way GetLastError() works on
+// the system this port stands in for; it is per thread, so the reader's
+// failures never overwrite what the GUI thread is about to look at.
+enum class Error {
+    None,
+    NotFound,         // no interface with that path, or not the device it was
+    PermissionDenied, // the interface exists, but this user may not open it
+    Gone,             // the device went away, or the handle was closed
+    Refused,          // the device answered, and said no
+    TimedOut,         // the device did not answer in time
+    Malformed,        // the device answered with something unusable
+    OutOfResources,   // no file descriptor, memory or the like left here
+    Other,
+};
+Error lastError();
+// A short name of the error, for logs.
+const char *errorName(Error error);
+
+// The file an open of this device path works on (a /dev/hidraw node, a
+// simulated bus socket): what a user has to fix when access is denied.
+std::string deviceNode(const std::string &devicePath);
+
 struct Attributes {
     std::uint16_t vendorId = 0;
     std::uint16_t productId = 0;
@@ -69,6 +92,10 @@ void close(Handle handle);
 
 // Number of open handles; lets tests prove that nothing leaks.
 std::size_t openHandleCount();
+// Number of close() calls on a valid-looking handle that was not open (closed
+// before, or never handed out): lets tests prove that every handle is closed
+// exactly once.
+std::size_t staleCloseCount();
 
 // Which backend serves the process right now.
 enum class Backend { Hidraw, Hidsim };

@@ -148,21 +148,29 @@ public:
     bool setFeature(const std::uint8_t *data, std::size_t length) override
     {
         // The ioctl number carries the length in a 14-bit field.
-        if (m_fd < 0 || !data || length == 0 || length >= (std::size_t(1) << 14))
+        if (m_fd < 0 || !data || length == 0 || length >= (std::size_t(1) << 14)) {
+            setLastError(Error::Other);
             return false;
+        }
         int result;
         do {
             result = ::ioctl(m_fd, HIDIOCSFEATURE(length), data);
         } while (result < 0 && errno == EINTR);
-        return result >= 0;
+        if (result >= 0)
+            return true;
+        // A stalled control transfer is the device saying no.
+        setLastError(errno == EPIPE ? Error::Refused : errorFromErrno(errno));
+        return false;
     }
 
     ReadResult read(std::uint8_t *buffer, std::size_t capacity) override
     {
         if (m_cancel.isRaised())
             return {ReadStatus::Closed, 0};
-        if (!m_readable)
+        if (!m_readable) {
+            setLastError(Error::Other);
             return {ReadStatus::Gone, 0};
+        }
         // The node is non-blocking and the wait is on poll(), because a
         // blocking read() would not return when the handle is closed from
         // another thread; the cancel flag wakes the poll instead.
@@ -191,6 +199,7 @@ public:
     }
 
     void cancel() override { m_cancel.raise(); }
+    bool cancelable() const { return m_cancel.isValid(); }
 
 private:
     const int m_fd; // -1 for a query: everything it needs comes from sysfs
@@ -282,42 +291,51 @@ public:
     std::unique_ptr<OpenDevice> open(const std::string &devicePath, Access access) override
     {
         const auto parsed = hidraw::parseDevicePath(devicePath);
-        if (!m_udev || !parsed)
+        if (!m_udev || !parsed) {
+            setLastError(m_udev ? Error::NotFound : Error::OutOfResources);
             return nullptr;
+        }
 
         int fd = -1;
         struct stat st {
         };
         if (access == Access::Query) {
-            if (::stat(parsed->devnode.c_str(), &st) < 0)
+            if (::stat(parsed->devnode.c_str(), &st) < 0) {
+                setLastError(errorFromErrno(errno));
                 return nullptr;
+            }
         } else {
             const int flags = access == Access::Read ? O_RDONLY | O_NONBLOCK : O_WRONLY;
             fd = ::open(parsed->devnode.c_str(), flags | O_CLOEXEC);
-            if (fd < 0)
+            if (fd < 0) {
+                // EACCES here is the usual root-only node without a udev rule.
+                setLastError(errno == ENODEV ? Error::NotFound : errorFromErrno(errno));
                 return nullptr;
+            }
             if (::fstat(fd, &st) < 0) {
+                setLastError(errorFromErrno(errno));
                 ::close(fd);
                 return nullptr;
             }
         }
-        auto fail = [fd]() -> std::unique_ptr<OpenDevice> {
+        auto fail = [fd](Error error) -> std::unique_ptr<OpenDevice> {
+            setLastError(error);
             if (fd >= 0)
                 ::close(fd);
             return nullptr;
         };
         if (!S_ISCHR(st.st_mode))
-            return fail();
+            return fail(Error::NotFound);
 
         // Node numbers are reused: the node must still be the device that
         // the path was made for.
         UdevPtr<udev_device> node(udev_device_new_from_devnum(m_udev.get(), 'c', st.st_rdev));
         const char *subsystem = node ? udev_device_get_subsystem(node.get()) : nullptr;
         if (!subsystem || std::string(subsystem) != "hidraw")
-            return fail();
+            return fail(Error::NotFound);
         const auto identity = identityOf(node.get());
         if (!identity || identity->vendorId != parsed->vendorId || identity->productId != parsed->productId)
-            return fail();
+            return fail(Error::NotFound);
 
         std::optional<std::uint16_t> featureLength = featureLengthFromSysfs(node.get());
         if (!featureLength && fd >= 0)
@@ -326,7 +344,18 @@ public:
         Attributes attributes;
         attributes.vendorId = identity->vendorId;
         attributes.productId = identity->productId;
-        return std::make_unique<HidrawDevice>(fd, access == Access::Read, attributes, featureLength);
+        auto device = std::make_unique<HidrawDevice>(fd, access == Access::Read, attributes, featureLength);
+        if (!device->cancelable()) {
+            setLastError(Error::OutOfResources);
+            return nullptr; // its descriptor goes with it
+        }
+        return device;
+    }
+
+    std::string deviceNode(const std::string &devicePath) override
+    {
+        const auto parsed = hidraw::parseDevicePath(devicePath);
+        return parsed ? parsed->devnode : std::string();
     }
 
     std::unique_ptr<DeviceMonitor> createMonitor() override

@@ -17,6 +17,7 @@
 namespace hid::detail {
 namespace {
 
+constexpr int ConnectTimeoutMs = 500;
 constexpr int IdentityTimeoutMs = 500;
 constexpr int AnswerTimeoutMs = 1000;
 const std::string SocketSuffix = ".sock";
@@ -26,17 +27,35 @@ bool endsWith(const std::string &s, const std::string &suffix)
     return s.size() > suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+// Connects with a bounded wait: a device that listens but never accepts fills
+// its backlog, and a plain connect() would then wait for as long as that
+// device lives. On failure the thread's last error says why.
 int connectTo(const std::string &socketPath)
 {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    if (socketPath.size() >= sizeof address.sun_path)
+    if (socketPath.size() >= sizeof address.sun_path) {
+        setLastError(Error::NotFound);
         return -1;
+    }
     std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
+    if (fd < 0) {
+        setLastError(errorFromErrno(errno));
         return -1;
-    if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+    }
+    // A Unix stream connect waits for room in the listener's backlog at most
+    // this long, then fails with EAGAIN.
+    timeval limit{0, ConnectTimeoutMs * 1000};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+    int result;
+    do {
+        result = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) {
+        // A socket file nobody listens on is a device that left (or has not
+        // started yet); ECONNREFUSED says exactly that.
+        setLastError(errorFromErrno(errno));
         ::close(fd);
         return -1;
     }
@@ -57,13 +76,16 @@ public:
     {
         hidsim::Frame frame;
         const std::int64_t deadline = platform::monotonicMs() + IdentityTimeoutMs;
-        if (nextFrame(frame, deadline) != platform::WaitResult::Ready || frame.type != hidsim::IdentityFrame)
+        const platform::WaitResult waited = nextFrame(frame, deadline);
+        if (waited != platform::WaitResult::Ready)
+            return fail(waited);
+        if (frame.type != hidsim::IdentityFrame || !hidsim::decodeIdentity(frame.payload, m_identity)) {
+            setLastError(Error::Malformed);
             return false;
-        if (!hidsim::decodeIdentity(frame.payload, m_identity))
-            return false;
+        }
         if (access == Access::Read) {
             const auto start = hidsim::encodeFrame(hidsim::StartFrame, nullptr, 0);
-            return platform::writeAll(m_fd, start.data(), start.size());
+            return writeFrame(start, deadline);
         }
         return true;
     }
@@ -85,16 +107,29 @@ public:
     {
         // An answer that came after an earlier send gave up belongs to that send.
         discardWaitingFrames();
-        const auto frame = hidsim::encodeFrame(hidsim::FeatureFrame, data, length);
-        if (!platform::writeAll(m_fd, frame.data(), frame.size()))
-            return false;
+        // One limit covers the write and the answer: a device that stops
+        // reading must not hold the caller in send() either.
         const std::int64_t deadline = platform::monotonicMs() + AnswerTimeoutMs;
+        const auto frame = hidsim::encodeFrame(hidsim::FeatureFrame, data, length);
+        if (!writeFrame(frame, deadline))
+            return false;
         hidsim::Frame answer;
-        while (nextFrame(answer, deadline) == platform::WaitResult::Ready) {
-            if (answer.type == hidsim::AnswerFrame)
-                return answer.payload.size() == 1 && answer.payload[0] == 1;
+        for (;;) {
+            const platform::WaitResult waited = nextFrame(answer, deadline);
+            if (waited != platform::WaitResult::Ready)
+                return fail(waited);
+            if (answer.type != hidsim::AnswerFrame)
+                continue;
+            if (answer.payload.size() != 1) {
+                setLastError(Error::Malformed);
+                return false;
+            }
+            if (answer.payload[0] != 1) {
+                setLastError(Error::Refused);
+                return false;
+            }
+            return true;
         }
-        return false;
     }
 
     ReadResult read(std::uint8_t *buffer, std::size_t capacity) override
@@ -105,8 +140,10 @@ public:
             case platform::WaitResult::Ready:
                 break;
             case platform::WaitResult::Cancelled:
+                setLastError(Error::Gone);
                 return {ReadStatus::Closed, 0};
             default:
+                setLastError(Error::Gone);
                 return {ReadStatus::Gone, 0};
             }
             if (frame.type != hidsim::ReportFrame)
@@ -119,8 +156,52 @@ public:
     }
 
     void cancel() override { m_cancel.raise(); }
+    // A connection whose reads could never be cancelled would hang whoever
+    // stops its reader.
+    bool cancelable() const { return m_cancel.isValid(); }
 
 private:
+    static bool fail(platform::WaitResult waited)
+    {
+        setLastError(waited == platform::WaitResult::Timeout ? Error::TimedOut : Error::Gone);
+        return false;
+    }
+
+    // Writes a whole frame before the deadline; the socket is never left
+    // with half a frame in it that a later frame would be read as part of,
+    // because a connection that failed a write is not used again.
+    bool writeFrame(const std::vector<std::uint8_t> &frame, std::int64_t deadline)
+    {
+        if (m_broken) {
+            setLastError(Error::Gone);
+            return false;
+        }
+        std::size_t done = 0;
+        while (done < frame.size()) {
+            const ssize_t n =
+                ::send(m_fd, frame.data() + done, frame.size() - done, MSG_DONTWAIT | MSG_NOSIGNAL);
+            if (n > 0) {
+                done += static_cast<std::size_t>(n);
+                continue;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                const int left =
+                    static_cast<int>(std::max<std::int64_t>(0, deadline - platform::monotonicMs()));
+                const platform::WaitResult waited = platform::waitWritable(m_fd, m_cancel, left);
+                if (waited == platform::WaitResult::Ready)
+                    continue;
+                m_broken = done > 0;
+                return fail(waited);
+            }
+            m_broken = true;
+            setLastError(errorFromErrno(errno));
+            return false;
+        }
+        return true;
+    }
+
     // deadline < 0: no limit.
     platform::WaitResult nextFrame(hidsim::Frame &frame, std::int64_t deadline)
     {
@@ -166,6 +247,7 @@ private:
     }
 
     int m_fd;
+    bool m_broken = false; // half a frame went out: the stream is out of step
     platform::CancelFlag m_cancel;
     hidsim::FrameDecoder m_decoder;
     hidsim::Identity m_identity;
@@ -258,12 +340,18 @@ public:
 
     std::unique_ptr<OpenDevice> open(const std::string &devicePath, Access access) override
     {
-        if (devicePath.empty() || devicePath.find('/') != std::string::npos)
+        if (devicePath.empty() || devicePath.find('/') != std::string::npos) {
+            setLastError(Error::NotFound);
             return nullptr;
-        const int fd = connectTo(m_directory + "/" + devicePath + SocketSuffix);
+        }
+        const int fd = connectTo(deviceNode(devicePath));
         if (fd < 0)
             return nullptr;
         auto connection = std::make_unique<SimConnection>(fd);
+        if (!connection->cancelable()) {
+            setLastError(Error::OutOfResources);
+            return nullptr;
+        }
         if (!connection->handshake(access))
             return nullptr;
         return connection;
@@ -272,6 +360,11 @@ public:
     std::unique_ptr<DeviceMonitor> createMonitor() override
     {
         return std::make_unique<SimMonitor>(m_directory);
+    }
+
+    std::string deviceNode(const std::string &devicePath) override
+    {
+        return m_directory + "/" + devicePath + SocketSuffix;
     }
 
 private:

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -75,7 +76,9 @@ bool SimDevice::plug()
     // always connect to it.
     if (m_listenFd < 0
         || ::bind(m_listenFd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0
-        || ::listen(m_listenFd, 16) != 0 || ::rename(tempPath.c_str(), finalPath.c_str()) != 0) {
+        || ::listen(m_listenFd, 16) != 0
+        || (m_socketMode >= 0 && ::chmod(tempPath.c_str(), static_cast<mode_t>(m_socketMode.load())) != 0)
+        || ::rename(tempPath.c_str(), finalPath.c_str()) != 0) {
         if (m_listenFd >= 0)
             ::close(m_listenFd);
         m_listenFd = -1;
@@ -151,6 +154,13 @@ void SimDevice::setIdentityModesForNextConnections(std::vector<IdentityMode> mod
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_nextIdentityModes = std::move(modes);
+}
+
+void SimDevice::setSocketMode(int mode)
+{
+    m_socketMode = mode;
+    if (m_plugged && mode >= 0)
+        ::chmod((m_directory + "/" + m_devicePath + ".sock").c_str(), static_cast<mode_t>(mode));
 }
 
 void SimDevice::setFeatureHandler(FeatureHandler handler)

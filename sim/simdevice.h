@@ -63,6 +63,10 @@ public:
     void setAcceptFeatures(bool accept) { m_accept = accept; }
     // No answer at all: the host has to give up by itself.
     void setAnswerFeatures(bool answer) { m_answer = answer; }
+    // File mode of the socket from the next plug on (and now, when plugged):
+    // 0 makes a base that is present but closed to the host's user, as a
+    // hidraw node without a udev rule. Negative leaves the mode as created.
+    void setSocketMode(int mode);
     void setFeatureHandler(FeatureHandler handler);
     void setReaderHandler(ReaderHandler handler);
 
@@ -98,6 +102,7 @@ private:
     std::atomic<bool> m_accept{true};
     std::atomic<bool> m_answer{true};
     std::atomic<bool> m_plugged{false};
+    std::atomic<int> m_socketMode{-1};
     std::atomic<bool> m_stopping{false};
 
     mutable std::mutex m_mutex;

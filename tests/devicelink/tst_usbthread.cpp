@@ -77,6 +77,7 @@ void TestUsbThread::reportsArriveInOrderAsTwentyBytes()
     OpenedReader link;
     sim::SimDevice &device = link.device;
     Receiver &receiver = link.receiver;
+    QVERIFY(device.waitForReaders(1, 2000)); // reports before that go nowhere
 
     QList<QByteArray> sent;
     for (int i = 0; i < 30; ++i) {

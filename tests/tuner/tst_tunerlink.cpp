@@ -21,7 +21,12 @@ private slots:
         QVERIFY(m_applicationFolder.isValid());
         profiles::setApplicationFolder(m_applicationFolder.path());
     }
-    void cleanup() { QTRY_COMPARE(hid::openHandleCount(), std::size_t(0)); }
+    void init() { m_staleCloses = hid::staleCloseCount(); }
+    void cleanup()
+    {
+        QTRY_COMPARE(hid::openHandleCount(), std::size_t(0));
+        QCOMPARE(hid::staleCloseCount(), m_staleCloses); // each handle closed once
+    }
     void readsFromDevicePresentAtStart();
     void startsWithoutDevice();
     void plugAndUnplugCycles();
@@ -33,6 +38,7 @@ private slots:
 
 private:
     QTemporaryDir m_applicationFolder; // profiles go here
+    std::size_t m_staleCloses = 0;
 };
 
 void TestTunerLink::readsFromDevicePresentAtStart()

@@ -3,10 +3,8 @@
 
 #include "images/skinimages.h"
 
-#include "devicelink/devicenotifier.h"
 #include "devicelink/devicepath.h"
-#include "devicelink/linkstate.h"
-#include "devicelink/openusb.h"
+#include "devicelink/devicesession.h"
 
 #include "tuner/profiles/inifile.h"
 #include "tuner/profiles/profileentries.h"
@@ -69,8 +67,8 @@ Widget::Widget(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::Widget)
     , m_productIdText(devicelink::productIdText(devicelink::TunerIdentity.productId))
-    // Watch for devices before looking for one, so a plug-in in between is seen.
-    , m_deviceNotifier(new DeviceNotifier(this))
+    // Watches for devices before looking for one, so a plug-in in between is seen.
+    , m_session(new devicelink::DeviceSession(devicelink::TunerIdentity, this, this))
 {
     initImageResources();
     substituteMissingFormFonts();
@@ -135,9 +133,8 @@ Widget::Widget(QWidget *parent)
 
 Widget::~Widget()
 {
-    // The reader must be gone before its parent, this window, is.
-    stopReader();
-    devicelink::closeLinkHandles();
+    // The reader must be gone before the window it posts to is.
+    m_session->close();
     delete ui;
 }
 
@@ -267,10 +264,8 @@ void Widget::keyPressEvent(QKeyEvent *event)
 // Nothing is saved or sent on the way out.
 void Widget::quitProgram()
 {
-    if (devicelink::readHandle != hid::InvalidHandle) {
-        hid::close(devicelink::readHandle);
-        devicelink::readHandle = hid::InvalidHandle;
-    }
+    // Closing the read handle ends the reader's pending read.
+    stopReader();
     QApplication::quit();
 }
 

@@ -13,8 +13,8 @@
 
 #include <functional>
 
-class DeviceNotifier;
 class IniFile;
+class QMessageBox;
 class QIntValidator;
 class QLabel;
 class QLineEdit;
@@ -22,6 +22,10 @@ class QSlider;
 class QTimer;
 class QTranslator;
 class TxtFile;
+
+namespace devicelink {
+class DeviceSession;
+}
 
 namespace profiles {
 struct SavedEntry;
@@ -52,7 +56,7 @@ public:
     // shown against half of it either side of centre.
     quint16 steeringRange = 0;
 
-    USBThread *currentReader() const { return m_reader; }
+    USBThread *currentReader() const;
     QByteArray joystickReport() const { return m_joystickReport; }
 
     // Tuning parameters: slider / line-edit pairs of the machine and game
@@ -171,13 +175,15 @@ private:
     // Writes the first `count` entries; warns when any could not be written.
     bool writeProfileEntries(const QString &path, int count, bool saveAs);
     void setConnectionLampGrey();
+    void showDeviceAccessProblem();
 
     Ui::Widget *ui;
     const QString m_productIdText;
-    DeviceNotifier *m_deviceNotifier = nullptr;
+    // The one owner of the base's handles and reader.
+    devicelink::DeviceSession *m_session = nullptr;
+    QPointer<QMessageBox> m_accessMessage;
     QTranslator *m_translator = nullptr;
     QIntValidator *m_angleValidator = nullptr;
-    QPointer<USBThread> m_reader;
     QByteArray m_joystickReport;
     bool m_dragging = false;
     QPoint m_pressPos;

@@ -1,59 +1,67 @@
 // The tuner window's side of the device link: opening the wheel base, the
-// reader, plug and unplug, incoming reports and the one send operation.
+// reader, plug and unplug, incoming reports and the one send operation. All
+// of it goes through the window's one device session, which owns the handles
+// and the reader; the window only keeps its display in step.
 #include "tuner/window/widget.h"
 #include "ui_widget.h"
 
-#include "devicelink/devicenotifier.h"
-#include "devicelink/devicepath.h"
-#include "devicelink/linkstate.h"
+#include "devicelink/devicesession.h"
 #include "devicelink/logging.h"
-#include "devicelink/openusb.h"
 #include "devicelink/sendreport.h"
 #include "devicelink/usbevent.h"
 #include "devicelink/usbthread.h"
 
+#include <QMessageBox>
+
 int Widget::OpenUSBHandle()
 {
-    const int result = devicelink::openWheelBase(devicelink::TunerIdentity, deviceFound);
+    m_session->open();
+    deviceFound = m_session->deviceFound();
     if (!deviceFound)
         setConnectionLampGrey();
-    return result;
+    showDeviceAccessProblem();
+    return deviceFound ? 0 : -1;
 }
 
 int Widget::USBRegistration()
 {
-    connect(m_deviceNotifier, &DeviceNotifier::deviceArrived, this, &Widget::onDeviceArrived,
+    connect(m_session, &devicelink::DeviceSession::arrived, this, &Widget::onDeviceArrived,
             Qt::UniqueConnection);
-    connect(m_deviceNotifier, &DeviceNotifier::deviceRemoved, this, &Widget::onDeviceRemoved,
+    connect(m_session, &devicelink::DeviceSession::removed, this, &Widget::onDeviceRemoved,
             Qt::UniqueConnection);
     return 1;
 }
 
 int Widget::SendDataToUsb(const unsigned char *WriteToDeiverBuffer)
 {
-    return devicelink::sendFeatureReport(WriteToDeiverBuffer, devicelink::CommandLength, deviceFound,
-                                         devicelink::InFlightGuard::On);
+    if (!deviceFound)
+        return -1;
+    return m_session->send(WriteToDeiverBuffer, devicelink::CommandLength, devicelink::InFlightGuard::On);
 }
 
-void Widget::onDeviceArrived(const QString &devicePath)
+USBThread *Widget::currentReader() const
 {
-    if (!devicelink::pathMatches(devicePath, devicelink::WheelVendorText, m_productIdText) || deviceArrived)
+    return m_session->reader();
+}
+
+void Widget::onDeviceArrived(const QString &)
+{
+    // A base announces each of its interfaces; the first notice does the work.
+    if (deviceArrived)
         return;
-    stopReader();
     deviceRemoved = false;
     deviceArrived = true;
     deviceFound = true;
     OpenUSBHandle();
     startReader();
-    m_reader->StopOrStart(true);
     // The base that came back is asked for its stored parameters.
     readRequest = 1;
     ReadOrSaveValue();
 }
 
-void Widget::onDeviceRemoved(const QString &devicePath)
+void Widget::onDeviceRemoved(const QString &)
 {
-    if (!devicelink::pathMatches(devicePath, devicelink::WheelVendorText, m_productIdText) || deviceRemoved)
+    if (deviceRemoved)
         return;
     slot_CloseUSBthread();
     qCDebug(lcDeviceLink, "检测到的特定HID设备拔出");
@@ -61,16 +69,10 @@ void Widget::onDeviceRemoved(const QString &devicePath)
 
 void Widget::slot_CloseUSBthread()
 {
-    if (m_reader) {
-        USBThread *reader = m_reader;
-        reader->StopOrStart(false);
-        // The device is gone, so its pending read ends by itself; the object
-        // goes once the thread has finished.
-        connect(reader, &QThread::finished, reader, &QObject::deleteLater);
-        if (reader->isFinished())
-            reader->deleteLater();
-        m_reader = nullptr;
-    }
+    // The session stops the reader (its pending read ends with the device)
+    // and closes the handles of the base that left.
+    m_session->close();
+    m_session->forget();
     deviceArrived = false;
     deviceRemoved = true;
     deviceFound = false;
@@ -91,23 +93,33 @@ void Widget::slot_CloseUSBthread()
 
 void Widget::startReader()
 {
-    m_reader = new USBThread(this, devicelink::readHandle, deviceFound, this);
-    m_reader->start(QThread::InheritPriority);
+    m_session->startReader(deviceFound);
 }
 
 void Widget::stopReader()
 {
-    if (!m_reader)
+    m_session->stopReader();
+}
+
+// A base that is there but closed to this user gets a message that says so
+// and how to fix it, without stopping the window: the user may fix it and
+// plug the base in again while the tuner runs.
+void Widget::showDeviceAccessProblem()
+{
+    if (m_session->lastError() != devicelink::LinkError::NotPermitted) {
+        if (m_accessMessage)
+            m_accessMessage->close();
         return;
-    USBThread *reader = m_reader;
-    m_reader = nullptr;
-    reader->StopOrStart(false);
-    // Closing the handle ends a read that is still waiting for the device.
-    if (devicelink::readHandle != hid::InvalidHandle) {
-        hid::close(devicelink::readHandle);
-        devicelink::readHandle = hid::InvalidHandle;
     }
-    delete reader; // waits for the thread
+    if (!m_accessMessage) {
+        m_accessMessage =
+            new QMessageBox(QMessageBox::Warning, tr("Warning"), QString(), QMessageBox::Ok, this);
+        m_accessMessage->setObjectName(QStringLiteral("deviceAccessMessage"));
+        m_accessMessage->setWindowModality(Qt::NonModal);
+        m_accessMessage->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_accessMessage->setText(m_session->errorString());
+    m_accessMessage->show();
 }
 
 void Widget::customEvent(QEvent *event)
