@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QString>
 
+class FtpThread;
 class USBThread;
 
 namespace devicelink {
@@ -41,6 +42,9 @@ public:
     const QString vendorIdText;
     const QString productIdText;
 
+    // The fetch thread over the own FTP client; the program starts none.
+    FtpThread *ftpThread = nullptr;
+
     USBThread *currentReader() const;
     devicelink::DeviceSession *session() const { return m_session; }
 
@@ -58,6 +62,10 @@ public slots:
 
     // Local folders for the downloads.
     void Slot_CheckFile();
+
+    // The own FTP client.
+    void LoadFile(QString FileName, QString FileNameLocalPath);
+    void Slot_SetFtpThreadLoadingStatus();
 
 protected:
     void customEvent(QEvent *event) override;

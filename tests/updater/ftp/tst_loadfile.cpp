@@ -1,0 +1,251 @@
+// The window's fetch over the own FTP client: what the owner sees for a
+// fetched firmware, a missing or empty one, a refused login, a broken
+// transfer and an unusable server setting.
+#include "updater/ftp/ftpthread.h"
+#include "updater/settings/applicationfolder.h"
+#include "updater/window/mainwindow.h"
+
+#include "localftpserver.h"
+#include "messageboxwatcher.h"
+#include "scriptedftpserver.h"
+#include "simbus.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+using testsupport::MessageBoxWatcher;
+using Script = std::vector<ScriptedFtpServer::Step>;
+using S = ScriptedFtpServer;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+Script operator+(Script first, const Script &second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+} // namespace
+
+class TstLoadFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void fetchedFirmwareEnablesDownLoad();
+    void missingFirmware();
+    void refusedLogin();
+    void emptyFirmwareIsNotFetched();
+    void brokenTransferIsAFailure();
+    void unusableServerSetting();
+    void fetchThreadSwitch();
+
+private:
+    // A window whose updater.ini names the given port on 127.0.0.1.
+    void makeWindow(quint16 port, const QByteArray &ini = QByteArray());
+    QString fileFolder() const { return m_appFolder->path() + QStringLiteral("/file/"); }
+    QToolButton *button(const char *name) const
+    {
+        return m_window->findChild<QToolButton *>(QString::fromLatin1(name));
+    }
+
+    QTemporaryDir m_serverRoot;
+    QByteArray m_firmware;
+    std::unique_ptr<testsupport::LocalFtpServer> m_server;
+    std::unique_ptr<testsupport::SimBus> m_bus;
+    std::unique_ptr<QTemporaryDir> m_appFolder;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void TstLoadFile::initTestCase()
+{
+    QVERIFY(QDir(m_serverRoot.path()).mkpath(QStringLiteral("QXC")));
+    for (int i = 0; i < 40000; ++i)
+        m_firmware.append(static_cast<char>((i * 7 + i / 256) & 0xff));
+    QVERIFY(writeFile(m_serverRoot.filePath("QXC/3106.bin"), m_firmware));
+    QVERIFY(writeFile(m_serverRoot.filePath("QXC/3000.bin"), QByteArray()));
+    m_server = std::make_unique<testsupport::LocalFtpServer>(m_serverRoot.path());
+    QVERIFY2(m_server->start(), qPrintable(m_server->error()));
+}
+
+void TstLoadFile::init()
+{
+    // An empty simulated bus: no base, and no real device touched.
+    m_bus = std::make_unique<testsupport::SimBus>();
+    m_appFolder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_appFolder->isValid());
+    updater::setApplicationFolder(m_appFolder->path());
+}
+
+void TstLoadFile::cleanup()
+{
+    m_window.reset();
+    m_bus.reset();
+    updater::setApplicationFolder(QString());
+}
+
+void TstLoadFile::makeWindow(quint16 port, const QByteArray &ini)
+{
+    const QByteArray content =
+        ini.isEmpty() ? "[Server]\nHost=127.0.0.1\nPort=" + QByteArray::number(port) + "\n" : ini;
+    QVERIFY(writeFile(m_appFolder->filePath(QStringLiteral("updater.ini")), content));
+    m_window = std::make_unique<MainWindow>();
+    QVERIFY(!button("toolButton_2")->isEnabled());
+}
+
+void TstLoadFile::fetchedFirmwareEnablesDownLoad()
+{
+    makeWindow(m_server->port());
+    button("TBFlush")->setEnabled(false);
+    MessageBoxWatcher boxes(QMessageBox::Yes);
+    m_window->LoadFile(QStringLiteral("QXC/3106.bin"), fileFolder());
+
+    QCOMPARE(boxes.seen.size(), 1);
+    QCOMPARE(boxes.seen[0].title, QStringLiteral("Warning"));
+    QCOMPARE(boxes.seen[0].text, QStringLiteral("Update is Successful"));
+    QCOMPARE(boxes.seen[0].buttons, QMessageBox::StandardButtons(QMessageBox::Yes));
+    QCOMPARE(readAll(fileFolder() + "/QXC/3106.bin"), m_firmware);
+    QVERIFY(button("toolButton_2")->isEnabled());
+    QVERIFY(button("TBFlush")->isEnabled());
+}
+
+void TstLoadFile::missingFirmware()
+{
+    makeWindow(m_server->port());
+    MessageBoxWatcher boxes(QMessageBox::Yes);
+    m_window->LoadFile(QStringLiteral("QXC/3999.bin"), fileFolder());
+
+    QCOMPARE(boxes.seen.size(), 1);
+    QCOMPARE(boxes.seen[0].title, QStringLiteral("Warning"));
+    QCOMPARE(boxes.seen[0].text, QStringLiteral("Update failed"));
+    QVERIFY(!QFile::exists(fileFolder() + "/QXC/3999.bin"));
+    QVERIFY(!button("toolButton_2")->isEnabled());
+}
+
+void TstLoadFile::refusedLogin()
+{
+    // Another password than the updater's.
+    QTemporaryDir root;
+    testsupport::LocalFtpServer strictServer(root.path(), QStringLiteral("ftp"), QStringLiteral("secret"));
+    QVERIFY2(strictServer.start(), qPrintable(strictServer.error()));
+    makeWindow(strictServer.port());
+    MessageBoxWatcher boxes(QMessageBox::Yes);
+    m_window->LoadFile(QStringLiteral("QXC/3106.bin"), fileFolder());
+
+    QCOMPARE(boxes.seen.size(), 1);
+    QCOMPARE(boxes.seen[0].text, QStringLiteral("Update failed"));
+    QVERIFY(!button("toolButton_2")->isEnabled());
+}
+
+void TstLoadFile::emptyFirmwareIsNotFetched()
+{
+    ScriptedFtpServer server(S::login() + Script{S::expect("SIZE QXC/3000.bin"), S::send("213 0\r\n")});
+    makeWindow(server.port());
+    MessageBoxWatcher boxes(QMessageBox::Yes);
+    m_window->LoadFile(QStringLiteral("QXC/3000.bin"), fileFolder());
+
+    QCOMPARE(boxes.seen.size(), 1);
+    QCOMPARE(boxes.seen[0].text, QStringLiteral("Update failed"));
+    QVERIFY2(server.finished(), server.failure().constData());
+    QVERIFY(!server.commands().contains("RETR QXC/3000.bin"));
+    QVERIFY(!QFile::exists(fileFolder() + "/QXC/3000.bin"));
+}
+
+void TstLoadFile::brokenTransferIsAFailure()
+{
+    const Script transfer{S::expect("SIZE"),
+                          S::send("213 3000\r\n"),
+                          S::listenData(),
+                          S::expect("PASV"),
+                          S::send("227 (127,0,0,1,<port>)\r\n"),
+                          S::acceptData(),
+                          S::expect("SIZE"),
+                          S::send("213 3000\r\n"),
+                          S::expect("RETR QXC/3106.bin"),
+                          S::send("150 go\r\n"),
+                          S::sendData(QByteArray(1000, 'f')),
+                          S::closeData(),
+                          S::send("226 done\r\n")};
+    ScriptedFtpServer server(S::login() + transfer);
+    makeWindow(server.port());
+    MessageBoxWatcher boxes(QMessageBox::Yes);
+    m_window->LoadFile(QStringLiteral("QXC/3106.bin"), fileFolder());
+
+    QVERIFY2(server.finished(), server.failure().constData());
+    QCOMPARE(boxes.seen.size(), 1);
+    QCOMPARE(boxes.seen[0].text, QStringLiteral("Update failed"));
+    QVERIFY(!QFile::exists(fileFolder() + "/QXC/3106.bin"));
+    QVERIFY(!button("toolButton_2")->isEnabled());
+}
+
+void TstLoadFile::unusableServerSetting()
+{
+    ScriptedFtpServer server(S::login());
+    makeWindow(0, "[Server]\nHost=update.example\nPort=" + QByteArray::number(server.port()) + "\n");
+    MessageBoxWatcher boxes(QMessageBox::Yes);
+    m_window->LoadFile(QStringLiteral("QXC/3106.bin"), fileFolder());
+
+    QCOMPARE(boxes.seen.size(), 1);
+    QVERIFY(boxes.seen[0].text.contains(QStringLiteral("updater.ini")));
+    QVERIFY(boxes.seen[0].text.contains(QStringLiteral("update.example")));
+    QVERIFY(server.commands().isEmpty());
+}
+
+void TstLoadFile::fetchThreadSwitch()
+{
+    makeWindow(m_server->port());
+    QLoggingCategory::setFilterRules(QStringLiteral("wheelbase.updater.debug=true"));
+    // Without a thread, only the log line.
+    QTest::ignoreMessage(QtDebugMsg, "::::::::::::::::timerFlushFile is Start ::::::::");
+    m_window->Slot_SetFtpThreadLoadingStatus();
+
+    auto *thread = new FtpThread(m_window.get());
+    m_window->ftpThread = thread;
+    thread->setRunning(false);
+    thread->setWaiting(true);
+    QTest::ignoreMessage(QtDebugMsg, "::::::::::::::::timerFlushFile is Start ::::::::");
+    m_window->Slot_SetFtpThreadLoadingStatus();
+    QLoggingCategory::setFilterRules(QString());
+    QVERIFY(thread->isRunningFlagSet());
+    QVERIFY(!thread->isWaiting());
+
+    // Switched on, a start fetches the file once.
+    thread->setServer(QStringLiteral("127.0.0.1"), m_server->port());
+    thread->setPaths(QStringLiteral("QXC/3106.bin"), fileFolder());
+    thread->start();
+    QVERIFY(thread->wait(10000));
+    QCOMPARE(thread->lastResult(), updater::FtpFetchResult::Done);
+    QCOMPARE(readAll(fileFolder() + "/QXC/3106.bin"), m_firmware);
+
+    // Switched off, a start does nothing.
+    QVERIFY(QFile::remove(fileFolder() + "/QXC/3106.bin"));
+    thread->setRunning(false);
+    thread->start();
+    QVERIFY(thread->wait(10000));
+    QVERIFY(!QFile::exists(fileFolder() + "/QXC/3106.bin"));
+}
+
+QTEST_MAIN(TstLoadFile)
+#include "tst_loadfile.moc"
