@@ -57,7 +57,8 @@ private slots:
     void fetchedFirmwareEnablesDownLoad();
     void missingFirmware();
     void refusedLogin();
-    void emptyFirmwareIsNotFetched();
+    void noFirmwareNoRetr_data();
+    void noFirmwareNoRetr();
     void brokenTransferIsAFailure();
     void unusableServerSetting();
     void fetchThreadSwitch();
@@ -85,7 +86,6 @@ void TstLoadFile::initTestCase()
     for (int i = 0; i < 40000; ++i)
         m_firmware.append(static_cast<char>((i * 7 + i / 256) & 0xff));
     QVERIFY(writeFile(m_serverRoot.filePath("QXC/3106.bin"), m_firmware));
-    QVERIFY(writeFile(m_serverRoot.filePath("QXC/3000.bin"), QByteArray()));
     m_server = std::make_unique<testsupport::LocalFtpServer>(m_serverRoot.path());
     QVERIFY2(m_server->start(), qPrintable(m_server->error()));
 }
@@ -159,9 +159,17 @@ void TstLoadFile::refusedLogin()
     QVERIFY(!button("toolButton_2")->isEnabled());
 }
 
-void TstLoadFile::emptyFirmwareIsNotFetched()
+void TstLoadFile::noFirmwareNoRetr_data()
 {
-    ScriptedFtpServer server(S::login() + Script{S::expect("SIZE QXC/3000.bin"), S::send("213 0\r\n")});
+    QTest::addColumn<QByteArray>("sizeReply");
+    QTest::newRow("missing file") << QByteArray("550 QXC/3000.bin is not retrievable.\r\n");
+    QTest::newRow("empty file") << QByteArray("213 0\r\n");
+}
+
+void TstLoadFile::noFirmwareNoRetr()
+{
+    QFETCH(QByteArray, sizeReply);
+    ScriptedFtpServer server(S::login() + Script{S::expect("SIZE QXC/3000.bin"), S::send(sizeReply)});
     makeWindow(server.port());
     MessageBoxWatcher boxes(QMessageBox::Yes);
     m_window->LoadFile(QStringLiteral("QXC/3000.bin"), fileFolder());
@@ -171,6 +179,7 @@ void TstLoadFile::emptyFirmwareIsNotFetched()
     QVERIFY2(server.finished(), server.failure().constData());
     QVERIFY(!server.commands().contains("RETR QXC/3000.bin"));
     QVERIFY(!QFile::exists(fileFolder() + "/QXC/3000.bin"));
+    QVERIFY(!button("toolButton_2")->isEnabled());
 }
 
 void TstLoadFile::brokenTransferIsAFailure()
