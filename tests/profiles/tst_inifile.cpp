@@ -350,10 +350,10 @@ void IniFileTest::writeUpdatesEntry_data()
         << QByteArray("[A]\r\nk=1\r\n") << ""
         << "top"
         << "t" << QStringList{"[General]", "top=t", "k=1"} << QStringList();
-    QTest::newRow("damaged lines go, entries stay")
+    QTest::newRow("damaged lines are no entries but stay")
         << QByteArray("[A]\r\nno equals sign\r\nk=1\r\n[B]\r\nj=2\r\n") << "B"
         << "j"
-        << "3" << QStringList{"k=1", "j=3"} << QStringList{"no equals sign", "j=2"};
+        << "3" << QStringList{"no equals sign", "k=1", "j=3"} << QStringList{"j=2"};
 }
 
 void IniFileTest::writeUpdatesEntry()

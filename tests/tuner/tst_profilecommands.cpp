@@ -1,12 +1,20 @@
 // Profiles: the folder on first start, the growing list, loading, Save and
 // Save As, and files that are damaged or cannot be written.
+#include "filesizelimit.h"
 #include "messageboxwatcher.h"
 #include "windowfixture.h"
 
 #include "quc/switchbutton.h"
+#include "tuner/profiles/profileentries.h"
 
 #include <QComboBox>
+#include <QSet>
 #include <QSettings>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
 
 using namespace testsupport;
 
@@ -34,6 +42,41 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The lines of a profile that are not entries Save writes, line ends kept.
+QList<QByteArray> linesSaveLeaves(const QByteArray &profile)
+{
+    QSet<QByteArray> savedKeys;
+    for (const profiles::SavedEntry &entry : profiles::saveEntries())
+        savedKeys.insert(entry.key.toLower().toUtf8());
+    QList<QByteArray> kept;
+    for (int start = 0; start < profile.size();) {
+        const int newline = profile.indexOf('\n', start);
+        const int end = newline < 0 ? profile.size() : newline + 1;
+        const QByteArray line = profile.mid(start, end - start);
+        start = end;
+        const int equals = line.indexOf('=');
+        if (equals < 0 || !savedKeys.contains(line.left(equals).trimmed().toLower()))
+            kept << line;
+    }
+    return kept;
+}
+
+// A profile as a person keeps it: notes, entries of their own, text in
+// several scripts, CR LF line ends.
+const QByteArray KeptProfile("; Mein Lenkrad \xe2\x80\x93 GT3\r\n"
+                             "[MachineSetUp]\r\n"
+                             "# stiffer for the rally stages\r\n"
+                             "ForceFeedback=-40\r\n"
+                             "ExternalElastic=26 ; stock\r\n"
+                             "\r\n"
+                             "[Notes]\r\n"
+                             "Track=N\xc3\xbcrburgring \xe5\x8c\x97\xe4\xba\xac\r\n"
+                             "Car = \"911, GT3\"\r\n"
+                             "this line has no equals sign\r\n"
+                             "\r\n"
+                             "[StreeingAngle]\r\n"
+                             "SliderStreeingAngle=540\r\n");
+
 } // namespace
 
 class TestProfileCommands : public QObject
@@ -55,6 +98,12 @@ private slots:
     void saveAsCancelledOrRejected_data();
     void saveAsCancelledOrRejected();
     void unwritableProfileWarns();
+    void saveChangesOnlyItsEntries();
+    void profileNeverSeenHalfWritten();
+    void failedSaveKeepsOldFile();
+    void unreadableProfileChangesAndSendsNothing_data();
+    void unreadableProfileChangesAndSendsNothing();
+    void nameAndFolderTakenExactly();
 };
 
 void TestProfileCommands::firstStartCreatesFolderAndDefault()
@@ -364,6 +413,152 @@ void TestProfileCommands::unwritableProfileWarns()
     QCOMPARE(readAll(path), before);
     // The base is still asked to store its parameters.
     QCOMPARE(frameBytes(f.device->featureReports().back()).toHex(), QByteArray("8003002400000000000000"));
+}
+
+void TestProfileCommands::saveChangesOnlyItsEntries()
+{
+    WindowFixture f(false);
+    f.writeProfile(QStringLiteral("kept.ini"), KeptProfile);
+    select(f, QStringLiteral("kept.ini"));
+    f.edit("lineJump")->setText(QStringLiteral("61"));
+
+    f.window->on_tbt_savedata_clicked();
+    const QByteArray saved = readAll(f.profilePath(QStringLiteral("kept.ini")));
+    // Every other line stays; entries the file lacked go into their groups,
+    // groups it lacked come after everything else.
+    const QList<QByteArray> kept = linesSaveLeaves(KeptProfile);
+    const QList<QByteArray> left = linesSaveLeaves(saved);
+    QCOMPARE(left.mid(0, kept.size()), kept);
+    for (const QByteArray &line : left.mid(kept.size()))
+        QVERIFY2(line == "\r\n" || (line.startsWith('[') && line.endsWith("]\r\n")), line.constData());
+    const QList<QByteArray> lines = saved.split('\n');
+    // The written entry keeps its note; an unchanged one stays as it was.
+    QVERIFY(lines.contains("ExternalElastic=61 ; stock\r"));
+    QVERIFY(lines.contains("ForceFeedback=-40\r"));
+    QVERIFY(lines.contains("SliderStreeingAngle=540\r"));
+    QCOMPARE(QSettings(f.profilePath(QStringLiteral("kept.ini")), QSettings::IniFormat).allKeys().size(),
+             36 + 2);
+}
+
+// A reader that looks at the profile while Save runs sees the file as it
+// was before or after a Save, never a mixture.
+void TestProfileCommands::profileNeverSeenHalfWritten()
+{
+    WindowFixture f(false);
+    const QString path = f.profilePath(QStringLiteral("data.ini"));
+    QSet<QByteArray> whole{readAll(path)};
+    QSet<QByteArray> seen;
+    std::mutex seenLock;
+    std::atomic<bool> stop{false};
+    std::atomic<int> reads{0};
+    std::thread reader([&] {
+        while (!stop) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray bytes = file.readAll();
+            std::lock_guard<std::mutex> lock(seenLock);
+            seen.insert(bytes);
+            ++reads;
+        }
+    });
+    const char *const edits[] = {"lineGramFreeBack", "lineJump",       "lineDamping",    "lineGamesJump",
+                                 "lineGamesSinOne",  "lineFriction_2", "lineFriction_13"};
+    for (int round = 0; round < 40 || reads < 100; ++round) {
+        for (const char *edit : edits)
+            f.edit(edit)->setText(QString::number(round % 2 ? 10 + round : 90 - round));
+        f.window->on_tbt_savedata_clicked();
+        whole.insert(readAll(path));
+        if (round > 5000)
+            break;
+    }
+    stop = true;
+    reader.join();
+    QVERIFY(reads > 0);
+    for (const QByteArray &bytes : qAsConst(seen))
+        QVERIFY2(whole.contains(bytes), bytes.constData());
+}
+
+void TestProfileCommands::failedSaveKeepsOldFile()
+{
+    WindowFixture f(true);
+    const QString path = f.profilePath(QStringLiteral("data.ini"));
+    const QByteArray before = readAll(path);
+    f.edit("lineJump")->setText(QStringLiteral("99"));
+    f.edit("lineFriction_13")->setText(QStringLiteral("4095"));
+    MessageBoxWatcher boxes(QMessageBox::Ok);
+    {
+        // No room on the disk for the new profile.
+        FileSizeLimit diskFull(100);
+        QVERIFY(diskFull.isActive());
+        f.window->on_tbt_savedata_clicked();
+    }
+    QCOMPARE(readAll(path), before);
+    QCOMPARE(boxes.seen.size(), 1);
+    QVERIFY(boxes.seen[0].text.contains(path));
+    QCOMPARE(QDir(f.profileFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{"data.ini"});
+}
+
+void TestProfileCommands::unreadableProfileChangesAndSendsNothing_data()
+{
+    QTest::addColumn<bool>("folderInItsPlace");
+    QTest::newRow("no read permission") << false;
+    QTest::newRow("a folder in its place") << true;
+}
+
+void TestProfileCommands::unreadableProfileChangesAndSendsNothing()
+{
+    QFETCH(bool, folderInItsPlace);
+    if (!folderInItsPlace && ::geteuid() == 0)
+        QSKIP("the administrator may read any file");
+    WindowFixture f(true);
+    const QString path = f.profilePath(QStringLiteral("locked.ini"));
+    f.writeProfile(QStringLiteral("locked.ini"),
+                   "[MachineSetUp]\nExternalElastic=99\n[StreeingAngle]\nSliderStreeingAngle=100\n");
+    f.window->Slit_InitcbReadFile();
+    if (folderInItsPlace) {
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkdir(path));
+    } else {
+        QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    }
+    f.device->clearFeatureReports();
+    MessageBoxWatcher boxes(QMessageBox::Ok);
+
+    auto *list = f.child<QComboBox>("CB_ReadFile");
+    list->setCurrentIndex(list->findText(QStringLiteral("locked.ini")));
+    QCOMPARE(boxes.seen.size(), 1);
+    QCOMPARE(boxes.seen[0].title, QStringLiteral("information"));
+    QCOMPARE(boxes.seen[0].text, QStringLiteral("File Cannot Be Read"));
+    QCOMPARE(f.slider("SliderJump")->value(), 50);
+    QCOMPARE(f.slider("SliderStreeingAngle")->value(), 900);
+    QCOMPARE(f.slider("SliderGamesJump")->value(), 100);
+    // Nothing went out, and nothing waits to go out.
+    QVERIFY(f.device->featureReports().empty());
+    QCOMPARE(f.window->machineSendPending, quint8(0));
+    QCOMPARE(f.window->gameSendPending, quint8(0));
+    QVERIFY(!f.window->machineSendTimer->isActive());
+    QVERIFY(!f.window->gameSendTimer->isActive());
+}
+
+// A name that begins with a space is that file; a program folder whose path
+// holds "%1" is no placeholder.
+void TestProfileCommands::nameAndFolderTakenExactly()
+{
+    WindowFixture f(false, QStringLiteral("wheel %1 tools"));
+    const QString name = QStringLiteral(" race.ini");
+    f.writeProfile(name, "[MachineSetUp]\r\nExternalElastic=33\r\n");
+    select(f, name);
+    QCOMPARE(f.window->currentProfilePath, f.profilePath(name));
+    QCOMPARE(f.slider("SliderJump")->value(), 33);
+
+    f.edit("lineJump")->setText(QStringLiteral("44"));
+    f.window->on_tbt_savedata_clicked();
+    QCOMPARE(QSettings(f.profilePath(name), QSettings::IniFormat)
+                 .value(QStringLiteral("MachineSetUp/ExternalElastic"))
+                 .toString(),
+             QStringLiteral("44"));
+    QVERIFY(!QFile::exists(f.profilePath(QStringLiteral("race.ini"))));
 }
 
 QTEST_MAIN(TestProfileCommands)

@@ -6,6 +6,7 @@
 #include "tuner/profiles/profilefolder.h"
 #include "tuner/window/widget.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -19,9 +20,13 @@ class WindowFixture
 {
 public:
     // With a device, the start-up read request is taken off its record.
-    explicit WindowFixture(bool withDevice)
+    // The program's folder is a fresh one, or a folder of that name in it.
+    explicit WindowFixture(bool withDevice, const QString &programFolderName = QString())
+        : m_programFolder(programFolderName.isEmpty() ? m_temporaryFolder.path()
+                                                      : m_temporaryFolder.filePath(programFolderName))
     {
-        profiles::setApplicationFolder(m_applicationFolder.path());
+        QDir().mkpath(m_programFolder);
+        profiles::setApplicationFolder(m_programFolder);
         if (withDevice)
             device = &bus.add(wheelIdentity());
         window = std::make_unique<Widget>();
@@ -40,7 +45,7 @@ public:
     QSlider *slider(const char *name) const { return child<QSlider>(name); }
     QLineEdit *edit(const char *name) const { return child<QLineEdit>(name); }
 
-    QString profileFolder() const { return m_applicationFolder.path() + QStringLiteral("/ini"); }
+    QString profileFolder() const { return m_programFolder + QStringLiteral("/ini"); }
     QString profilePath(const QString &name) const { return profileFolder() + QStringLiteral("/") + name; }
 
     void writeProfile(const QString &name, const QByteArray &content) const
@@ -51,7 +56,8 @@ public:
     }
 
 private:
-    QTemporaryDir m_applicationFolder;
+    QTemporaryDir m_temporaryFolder;
+    QString m_programFolder;
 
 public:
     SimBus bus;

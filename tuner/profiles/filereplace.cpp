@@ -26,18 +26,6 @@ bool readWholeFile(const QString &path, QByteArray *bytes)
     return file.error() == QFileDevice::NoError;
 }
 
-bool writeNewFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return false;
-    // A short write or a failed flush (disk full, size limit) must count as
-    // failure: the scratch copy is what the real file is rebuilt from.
-    const bool written = file.write(bytes) == bytes.size() && file.flush();
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
-}
-
 bool replaceFileContents(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);

@@ -18,9 +18,6 @@ bool isMarkedReadOnly(const QFileInfo &file);
 // Reads the whole file; false when it cannot be opened or read completely.
 bool readWholeFile(const QString &path, QByteArray *bytes);
 
-// Writes bytes to a file that does not exist yet (a private scratch copy).
-bool writeNewFile(const QString &path, const QByteArray &bytes);
-
 // Replaces the contents of an existing file atomically, keeping its
 // permissions. On any failure (disk full, size limit, folder not writable)
 // the old file stays as it was and the result is false.

@@ -172,8 +172,12 @@ private:
     void startProfileListTimer();
     QString defaultProfilePath() const;
     QString savedEntryText(const profiles::SavedEntry &entry) const;
-    // Writes the first `count` entries; warns when any could not be written.
+    // Writes the first `count` entries in one go; warns when they could not
+    // be written.
     bool writeProfileEntries(const QString &path, int count, bool saveAs);
+    // Loads the profile chosen in the list into the controls.
+    enum class ProfileLoad { Loaded, NoSelection, Missing, Unreadable };
+    ProfileLoad loadSelectedProfile();
     void setConnectionLampGrey();
     void showDeviceAccessProblem();
 

@@ -10,7 +10,6 @@
 #include "ui_widget.h"
 
 #include <QDir>
-#include <QFile>
 #include <QIntValidator>
 #include <QMessageBox>
 #include <QTimer>
@@ -192,21 +191,39 @@ void Widget::SetRSSwitchButtonValue(bool blcheck)
 
 int Widget::InitSliderValue()
 {
-    const QString folder = profiles::profileFolder();
-    if (ui->CB_ReadFile->currentText().isEmpty()) {
+    return loadSelectedProfile() == ProfileLoad::Loaded ? 0 : -1;
+}
+
+Widget::ProfileLoad Widget::loadSelectedProfile()
+{
+    const QString name = ui->CB_ReadFile->currentText();
+    if (name.isEmpty()) {
         QMessageBox::information(this, tr("Warning"), tr("File is NUll"), QMessageBox::Ok);
-        return -1;
+        return ProfileLoad::NoSelection;
     }
+    const QString folder = profiles::profileFolder();
     QDir().mkpath(folder);
-    currentProfilePath = (folder + QStringLiteral("/%1")).arg(ui->CB_ReadFile->currentText().trimmed());
-    if (!QFile::exists(currentProfilePath)) {
+    // The name exactly as listed (it may begin with a space), joined without
+    // placeholders (the folder's path may hold "%1").
+    currentProfilePath = folder + QLatin1Char('/') + name;
+
+    // Read whole before any control changes: a profile that cannot be read
+    // must not load as zeros.
+    profiles::IniDocument profile;
+    switch (profiles::readProfile(currentProfilePath, &profile)) {
+    case profiles::ProfileRead::Read:
+        break;
+    case profiles::ProfileRead::Missing:
         QMessageBox::information(this, tr("information"), tr("File Not Exists"), QMessageBox::Ok);
-        return -1;
+        return ProfileLoad::Missing;
+    case profiles::ProfileRead::Unreadable:
+        QMessageBox::information(this, tr("information"), tr("File Cannot Be Read"), QMessageBox::Ok);
+        return ProfileLoad::Unreadable;
     }
 
     for (const profiles::LoadedEntry &entry : profiles::loadEntries()) {
-        QString text;
-        iniFile->ReadIniFile(currentProfilePath, entry.group, entry.key, text);
+        // An entry the file lacks reads as empty text.
+        const QString text = profile.value(entry.group, entry.key);
         QObject *control = findChild<QObject *>(entry.control);
         switch (entry.target) {
         case profiles::Target::Slider:
@@ -223,7 +240,7 @@ int Widget::InitSliderValue()
             break;
         }
     }
-    return 0;
+    return ProfileLoad::Loaded;
 }
 
 int Widget::Slot_FilterVersionColtrol(QString Language)

@@ -82,8 +82,9 @@ void Widget::Slit_InitcbReadFile()
 
 void Widget::Slot_CB_ReadFile()
 {
-    InitSliderValue();
-    EightZeroZeroFour();
+    // A profile that could not be read changed nothing, so nothing is sent.
+    if (loadSelectedProfile() != ProfileLoad::Unreadable)
+        EightZeroZeroFour();
 }
 
 QString Widget::savedEntryText(const profiles::SavedEntry &entry) const
@@ -104,12 +105,15 @@ QString Widget::savedEntryText(const profiles::SavedEntry &entry) const
 
 bool Widget::writeProfileEntries(const QString &path, int count, bool saveAs)
 {
-    bool allWritten = true;
+    QVector<profiles::IniEntry> entries;
+    entries.reserve(count);
     for (int i = 0; i < count; ++i) {
         const profiles::SavedEntry entry = saveAs ? profiles::saveAsEntry(i) : profiles::saveEntries().at(i);
-        allWritten =
-            iniFile->WriteIniFile(path, entry.group, entry.key, savedEntryText(entry)) == 0 && allWritten;
+        entries.append({entry.group, entry.key, savedEntryText(entry)});
     }
+    // All entries in one replace of the file: a reader never sees a profile
+    // that is half old and half new.
+    const bool allWritten = iniFile->WriteIniEntries(path, entries) == 0;
     if (!allWritten) {
         // The settings would otherwise be lost without a word.
         QMessageBox::warning(this, tr("Warning"), tr("The profile could not be written:\n%1").arg(path),
