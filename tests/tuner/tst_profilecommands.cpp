@@ -2,6 +2,7 @@
 // Save As, and files that are damaged or cannot be written.
 #include "filesizelimit.h"
 #include "messageboxwatcher.h"
+#include "unprivileged.h"
 #include "windowfixture.h"
 
 #include "quc/switchbutton.h"
@@ -14,7 +15,6 @@
 #include <atomic>
 #include <mutex>
 #include <thread>
-#include <unistd.h>
 
 using namespace testsupport;
 
@@ -509,8 +509,6 @@ void TestProfileCommands::unreadableProfileChangesAndSendsNothing_data()
 void TestProfileCommands::unreadableProfileChangesAndSendsNothing()
 {
     QFETCH(bool, folderInItsPlace);
-    if (!folderInItsPlace && ::geteuid() == 0)
-        QSKIP("the administrator may read any file");
     WindowFixture f(true);
     const QString path = f.profilePath(QStringLiteral("locked.ini"));
     f.writeProfile(QStringLiteral("locked.ini"),
@@ -561,5 +559,6 @@ void TestProfileCommands::nameAndFolderTakenExactly()
     QVERIFY(!QFile::exists(f.profilePath(QStringLiteral("race.ini"))));
 }
 
-QTEST_MAIN(TestProfileCommands)
+// Without root, so that a profile closed to the user really is.
+WHEELBASE_UNPRIVILEGED_TEST_MAIN(TestProfileCommands)
 #include "tst_profilecommands.moc"
