@@ -17,6 +17,7 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTranslator>
 
 // The images and the built-in default profile live in this static library;
@@ -31,6 +32,12 @@ namespace {
 
 // A slider move is sent after this pause, so dragging sends once.
 constexpr int SendDelayMs = 500;
+// Stored 0x80 reports are applied at most this often, the joystick report
+// shown at most this often: a fast base does not make the window redraw per
+// report.
+constexpr int ReportIntervalMs = 100;
+constexpr int JoystickIntervalMs = 50;
+constexpr int StatusLampStepMs = 1000;
 
 // The form names Windows fonts. Where they are not installed, map them to an
 // installed Chinese family, so the captions neither fall back to a Latin-only
@@ -79,6 +86,7 @@ Widget::Widget(QWidget *parent)
     // The form comes up on the information page; the texts are applied once
     // more after the translator is in, and the first page is shown last.
     ui->setupUi(this);
+    connect(this, SIGNAL(ServoVersion(quint16)), this, SLOT(slot_VersionCheck(quint16)));
 
     m_translator = new QTranslator(this);
     QCoreApplication::installTranslator(m_translator);
@@ -92,6 +100,11 @@ Widget::Widget(QWidget *parent)
         return QFileDialog::getSaveFileName(owner, caption, dir, filter);
     };
 
+    // Started by a successful open.
+    statusLampTimer = new QTimer(this);
+    statusLampTimer->setInterval(StatusLampStepMs);
+    connect(statusLampTimer, &QTimer::timeout, this, &Widget::usbStatuLedShow);
+
     OpenUSBHandle();
     USBRegistration();
 
@@ -99,6 +112,16 @@ Widget::Widget(QWidget *parent)
     ProgressToLinedata();
     if (deviceFound)
         startReader();
+
+    reportTimer = new QTimer(this);
+    reportTimer->setInterval(ReportIntervalMs);
+    connect(reportTimer, &QTimer::timeout, this, &Widget::ReadReportBufferToSetGames);
+    // Shows the wheel, axes and buttons from the first report on; idle
+    // without one.
+    joystickTimer = new QTimer(this);
+    joystickTimer->setInterval(JoystickIntervalMs);
+    connect(joystickTimer, &QTimer::timeout, this, &Widget::ReadBufferToZreoOneReport);
+    joystickTimer->start();
 
     machineSendTimer = new QTimer(this);
     machineSendTimer->setInterval(SendDelayMs);
@@ -129,6 +152,8 @@ Widget::Widget(QWidget *parent)
     Slot_ReadFileCombined();
     startProfileListTimer();
     Slot_FilterVersionColtrol(language);
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        connect(screen, &QScreen::logicalDotsPerInchChanged, this, &Widget::Slot_DpiofComputer);
 }
 
 Widget::~Widget()
@@ -204,6 +229,12 @@ void Widget::on_toolButton_14_clicked()
 void Widget::on_toolButton_2_clicked()
 {
     quitProgram();
+}
+
+// High-DPI scaling is the application's; the window's geometry is fixed.
+void Widget::Slot_DpiofComputer(qreal dpi)
+{
+    Q_UNUSED(dpi)
 }
 
 void Widget::SetGaugeArcRange(int nnumber)

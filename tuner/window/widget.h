@@ -4,6 +4,7 @@
 #include "platform/hidport.h"
 
 #include <QByteArray>
+#include <QMap>
 #include <QPair>
 #include <QPoint>
 #include <QPointer>
@@ -59,6 +60,19 @@ public:
     USBThread *currentReader() const;
     QByteArray joystickReport() const { return m_joystickReport; }
 
+    // Reports of ID 0x80 by block code: the latest received, and the copy of
+    // each as last applied to the controls.
+    QMap<quint8, QByteArray> latestBlocks;
+    QMap<quint8, QByteArray> handledBlocks;
+    // Applies the stored 0x80 reports; started by an arriving one, stops
+    // itself, so a burst of reports is applied once.
+    QTimer *reportTimer = nullptr;
+    // Shows the latest joystick report.
+    QTimer *joystickTimer = nullptr;
+    // Steps the status lamps after the base was opened.
+    QTimer *statusLampTimer = nullptr;
+    quint8 statusLampStep = 0;
+
     // Tuning parameters: slider / line-edit pairs of the machine and game
     // groups, and whether a slider move of the group waits to be sent.
     using SliderPair = QPair<QSlider *, QLineEdit *>;
@@ -96,6 +110,7 @@ public slots:
     int SendDataToUsb(const unsigned char *WriteToDeiverBuffer);
     void slot_CloseUSBthread();
 
+    void Slot_DpiofComputer(qreal dpi);
     void SetGaugeArcRange(int nnumber);
     void SetGaugeArcRanges(int Range);
 
@@ -112,6 +127,25 @@ public slots:
     void SetRZSwitchButtonValue(bool blcheck);
     void SetRSSwitchButtonValue(bool blcheck);
     int Slot_FilterVersionColtrol(QString Language);
+
+    // Reports from the base (widget_reports.cpp).
+    int ReadReportBufferToSetGames();
+    void TimerStatius(bool blset);
+
+    // The calibration page: live inputs and the axes (widget_calibration.cpp).
+    int ReadBufferToZreoOneReport();
+    int SendYAxisData();
+    int SendZAxisData();
+    int SendRXAxisData();
+    int SendRYAxisData();
+    int SendRZAxisData();
+    int SendRSAxisData();
+
+    // The base itself: lamps, status, version and model (widget_status.cpp).
+    void usbStatuLedShow();
+    int slot_VersionCheck(quint16 data);
+    void slot_AppWindowName(quint16 data);
+    int slot_GameModelServoOrSteper(QString Dir, QString fileName);
 
     // Sending the settings.
     int SetSendMachineryData();
@@ -150,6 +184,16 @@ public slots:
     void on_toolButton_14_clicked();
     void on_toolButton_2_clicked();
 
+signals:
+    // Declared for the device's reports; only ServoVersion is emitted, with
+    // the firmware version of every status report applied.
+    void DeviceRemove();
+    void StartTimer(bool blset);
+    void ReadExternHidReport();
+    void ReadGamesHidReport();
+    void ReadSixthByteDataReport();
+    void ServoVersion(quint16 number);
+
 protected:
     void customEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -168,6 +212,16 @@ private:
     void setValidators();
     void bindPairs(const QVector<SliderPair> &pairs, QTimer *Widget::*sendTimer, quint8 Widget::*sendPending);
     void setAxisSwitchState(int axis, bool checked);
+    void createDeviceTimers();
+    // The latest report of a block code when there is one to apply: always,
+    // or only when it differs from the one applied last. Records it as
+    // applied.
+    bool takeBlock(quint8 blockCode, bool onlyWhenChanged, QByteArray &report);
+    void applyMachineReport(const QByteArray &report);
+    void applyGameReport(const QByteArray &report);
+    void applyModeReport(const QByteArray &report);
+    void applyAxisReport(int axis, const QByteArray &report);
+    void applyStatusReport(const QByteArray &report);
     void setUpProfiles();
     void startProfileListTimer();
     QString defaultProfilePath() const;

@@ -8,16 +8,19 @@
 #include "devicelink/devicesession.h"
 #include "devicelink/logging.h"
 #include "devicelink/sendreport.h"
-#include "devicelink/usbevent.h"
 #include "devicelink/usbthread.h"
 
 #include <QMessageBox>
+#include <QTimer>
 
 int Widget::OpenUSBHandle()
 {
     m_session->open();
     deviceFound = m_session->deviceFound();
-    if (!deviceFound)
+    // An opened base gets the connection sequence on the status lamps.
+    if (deviceFound)
+        statusLampTimer->start();
+    else
         setConnectionLampGrey();
     showDeviceAccessProblem();
     return deviceFound ? 0 : -1;
@@ -120,13 +123,4 @@ void Widget::showDeviceAccessProblem()
     }
     m_accessMessage->setText(m_session->errorString());
     m_accessMessage->show();
-}
-
-void Widget::customEvent(QEvent *event)
-{
-    if (event->type() != USBEvent::EventType)
-        return;
-    const auto *usbEvent = static_cast<USBEvent *>(event);
-    if (usbEvent->reportId == 1)
-        m_joystickReport = usbEvent->report;
 }

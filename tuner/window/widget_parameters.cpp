@@ -159,36 +159,6 @@ void Widget::SetSomeWidgetPower(bool blPower, int nnumber)
     gamePairs[nnumber].second->setEnabled(blPower);
 }
 
-void Widget::setAxisSwitchState(int axis, bool checked)
-{
-    axisSwitchStates[axis] = checked ? 1 : 0;
-}
-
-void Widget::SetYSwitchButtonValue(bool blcheck)
-{
-    setAxisSwitchState(0, blcheck);
-}
-void Widget::SetZSwitchButtonValue(bool blcheck)
-{
-    setAxisSwitchState(1, blcheck);
-}
-void Widget::SetRXSwitchButtonValue(bool blcheck)
-{
-    setAxisSwitchState(2, blcheck);
-}
-void Widget::SetRYSwitchButtonValue(bool blcheck)
-{
-    setAxisSwitchState(3, blcheck);
-}
-void Widget::SetRZSwitchButtonValue(bool blcheck)
-{
-    setAxisSwitchState(4, blcheck);
-}
-void Widget::SetRSSwitchButtonValue(bool blcheck)
-{
-    setAxisSwitchState(5, blcheck);
-}
-
 int Widget::InitSliderValue()
 {
     return loadSelectedProfile() == ProfileLoad::Loaded ? 0 : -1;
