@@ -5,6 +5,7 @@
 #include "controlchannel.h"
 #include "sim/model/wheelbasemodel.h"
 #include "sim/simdevice.h"
+#include "updaterpersonality.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -47,7 +48,9 @@ int main(int argc, char *argv[])
         "mode, axis and status reports, keeps a stored copy on the save request, and streams\n"
         "the wheel, pedals and buttons. A running one takes commands (--control):\n"
         "  fault <code>, effects <flags>, firmware <n>, voltage <volts>, unplug, plug, replug [ms].\n"
-        "SIGUSR1 unplugs it and plugs it back after a second."));
+        "SIGUSR1 unplugs it and plugs it back after a second.\n\n"
+        "With --pid 0x0524 it is the base in its boot loader, which the updater talks to: it\n"
+        "reports --firmware as its version and takes a firmware update."));
     parser.addHelpOption();
     const QCommandLineOption dirOption(QStringLiteral("dir"),
                                        QStringLiteral("Bus folder (default: $HIDSIM_DIR)."),
@@ -87,6 +90,7 @@ int main(int argc, char *argv[])
                                          QStringLiteral("n"), QStringLiteral("0"));
     parser.addOptions({dirOption, rateOption, statusRateOption, faultOption, effectsOption, firmwareOption,
                        voltageOption, controlOption, pidOption, featureOption, indexOption});
+    sim::UpdaterPersonality::addOptions(parser);
     parser.process(app);
 
     QTextStream err(stderr);
@@ -110,6 +114,14 @@ int main(int argc, char *argv[])
         err << "wheelsim: bad option value (see --help)\n";
         return 2;
     }
+    // Product 0x0524 is the base in its boot loader, which the updater talks to.
+    const bool bootLoader = pid == protocol::UpdaterProductId;
+    sim::UpdaterPersonality updater;
+    QString optionError;
+    if (bootLoader && !updater.configure(parser, static_cast<std::uint16_t>(firmware), &optionError)) {
+        err << "wheelsim: " << optionError << "\n";
+        return 2;
+    }
     if (!QDir().mkpath(dir)) {
         err << "wheelsim: cannot create " << dir << "\n";
         return 1;
@@ -127,6 +139,11 @@ int main(int argc, char *argv[])
     model.setStatus({static_cast<std::uint16_t>(effects), static_cast<std::uint16_t>(fault),
                      static_cast<std::uint16_t>(firmware), static_cast<std::uint16_t>(voltage)});
     WheelControl control(model, device);
+    if (bootLoader) {
+        // A boot loader has no wheel to report, and answers only the update.
+        updater.attach(device, app);
+        rate = statusRate = 0;
+    }
 
     ControlChannel channel;
     if (parser.isSet(controlOption)) {
@@ -146,8 +163,10 @@ int main(int argc, char *argv[])
         err << "wheelsim: cannot listen in " << dir << "\n";
         return 1;
     }
-    err << "wheelsim: " << QString::fromStdString(device.devicePath()) << " in " << dir << ", " << rate
-        << " joystick and " << statusRate << " status reports/s\n";
+    err << "wheelsim: " << QString::fromStdString(device.devicePath()) << " in " << dir << ", "
+        << (bootLoader ? updater.summary()
+                       : QStringLiteral("%1 joystick and %2 status reports/s").arg(rate).arg(statusRate))
+        << "\n";
     err.flush();
 
     // Signals arrive through a socket pair so that they are handled on the
@@ -175,5 +194,6 @@ int main(int argc, char *argv[])
     const int result = app.exec();
     model.stopStreaming();
     device.unplug();
+    updater.saveImages();
     return result;
 }

@@ -3,7 +3,9 @@
 
 #include "devicelink/devicepath.h"
 #include "devicelink/devicesession.h"
+#include "devicelink/logging.h"
 #include "images/skinimages.h"
+#include "updater/catalogue/firmwarecatalogue.h"
 #include "updater/settings/applicationfolder.h"
 
 #include <QApplication>
@@ -18,6 +20,7 @@ MainWindow::MainWindow(QWidget *parent)
     , vendorIdText(devicelink::WheelVendorText)
     , productIdText(devicelink::productIdText(devicelink::UpdaterIdentity.productId))
     , ui(new Ui::MainWindow)
+    , m_transfer(*this)
 {
     images::registerSkinImages();
     ui->setupUi(this);
@@ -31,6 +34,7 @@ MainWindow::MainWindow(QWidget *parent)
     USBRegistration();
     // The reader runs from the start; it reads only while a base is there.
     m_session->startReader(deviceFound);
+    createTransferTimers();
 
     ui->toolButton_3->hide();
     ui->toolButton_2->setEnabled(false);
@@ -73,14 +77,24 @@ void MainWindow::showConnectionState()
 
 void MainWindow::FlushFileTip(int NUm)
 {
-    QMessageBox::warning(this, tr("Warning"), NUm == 0 ? tr("Update is Successful") : tr("Update failed"),
-                         QMessageBox::Yes);
+    QMessageBox box(QMessageBox::Warning, tr("Warning"),
+                    NUm == 0 ? tr("Update is Successful") : tr("Update failed"), QMessageBox::Yes, this);
+    // The reason goes below the message, so the user can act on it.
+    if (NUm != 0)
+        box.setInformativeText(m_lastFetchError);
+    m_lastFetchError.clear();
+    box.exec();
     ui->TBFlush->setEnabled(true);
+}
+
+void MainWindow::warn(const QString &text)
+{
+    QMessageBox::warning(this, tr("Warning"), text, QMessageBox::Yes);
 }
 
 void MainWindow::on_toolButton_4_clicked()
 {
-    qDebug("1111111111111111111111111111111111111");
+    qCDebug(lcUpdater, "1111111111111111111111111111111111111");
     // Closing the read handle ends the reader's pending read.
     m_session->close();
     qApp->quit();
@@ -94,8 +108,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 void MainWindow::Slot_CheckFile()
 {
-    for (const char *folder : {"/file", "/file/QXA", "/file/QXB", "/file/QXC", "/file/QXD"})
-        QDir().mkpath(applicationDir + QLatin1String(folder));
+    // Every model's folder, so a download for any model has a place to land.
+    QDir().mkpath(applicationDir + QStringLiteral("/file"));
+    for (const QString &model : catalogue::modelFolders())
+        QDir().mkpath(applicationDir + QStringLiteral("/file/") + model);
 }
 
 void MainWindow::mousePressEvent(QMouseEvent *event)

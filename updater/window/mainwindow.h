@@ -1,13 +1,17 @@
 #pragma once
 
 #include "devicelink/openusb.h"
+#include "updater/firmware/transfer.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QMainWindow>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 class FtpThread;
+class QTimer;
 class USBThread;
 
 namespace devicelink {
@@ -21,7 +25,7 @@ class MainWindow;
 // The updater's window: a small frameless window that checks the update
 // server for newer firmware of the connected wheel base, fetches it and
 // transfers it into the base.
-class MainWindow : public QMainWindow
+class MainWindow : public QMainWindow, private firmware::TransferEffects
 {
     Q_OBJECT
 
@@ -36,7 +40,8 @@ public:
     bool deviceArrived = false;
     bool deviceRemoved = false;
 
-    // The folder the program was started from, taken once at construction.
+    // The folder the program keeps its downloads in, taken once at
+    // construction.
     const QString applicationDir;
     // The identity texts hot-plug notifications are matched against.
     const QString vendorIdText;
@@ -45,8 +50,24 @@ public:
     // The fetch thread over the own FTP client; the program starts none.
     FtpThread *ftpThread = nullptr;
 
+    // The version check: the base's reply and its version as text, the
+    // server file being fetched, and whether the check has run.
+    QByteArray versionReply;
+    QString deviceVersion;
+    QString serverFilePath;
+    bool versionCheckDone = false;
+    // The firmware file the transfer loads.
+    QString flashFilePath;
+
+    QTimer *dspTimer = nullptr;
+    QTimer *armTimer = nullptr;
+    QTimer *upgradeTimer = nullptr;
+
+    const firmware::FirmwareTransfer &transfer() const { return m_transfer; }
     USBThread *currentReader() const;
     devicelink::DeviceSession *session() const { return m_session; }
+    // Why the last fetch from the update server failed.
+    QString lastFetchError() const { return m_lastFetchError; }
 
 public slots:
     // The device link.
@@ -55,13 +76,34 @@ public slots:
     int SendDataToUsb(const unsigned char *WriteToDeiverBuffer);
     void SetRoundCircleColor(bool blclockWise, QColor &color);
 
-    // The window.
+    // The window and its buttons.
     void Slot_SetLanguage(int Language);
     void FlushFileTip(int NUm);
+    void on_TBFlush_clicked();
+    void on_toolButton_2_clicked();
+    void on_toolButton_clicked();
+    void on_toolButton_3_clicked();
     void on_toolButton_4_clicked();
 
-    // Local folders for the downloads.
+    // Version check and fetching from the update server.
+    void Slot_SengReadCommand();
+    int Slot_GetRobotVersion(bool power);
+    int Slot_LoadingMessageFile(QString ServerPath, QString SavePath, QStringList &FileData);
+    void Slot_LoadBinToOne(QString FtpPathName, QString SavePCname);
+    int Slot_CurlTest(QString FtpFilePath, QString LoadingLocalPath);
+    int ReadTxtFile(QString FilePath, QStringList &lines);
+    int ReadIniFile(QString FilePath, QString stGroupName, QString stName, QString &value);
     void Slot_CheckFile();
+    QString SetFileFlushName();
+
+    // The transfer.
+    int OpenTheFile();
+    void Slot_SecondCommand();
+    int DSPShakeHand();
+    int ARMShakeHand();
+    int SendDSPData();
+    int SendARMData();
+    void UpgradeDelayTimer();
 
     // The own FTP client.
     void LoadFile(QString FileName, QString FileNameLocalPath);
@@ -78,9 +120,28 @@ private:
     void onDeviceArrived(const QString &devicePath);
     void onDeviceRemoved(const QString &devicePath);
     void showConnectionState();
+    void createTransferTimers();
+    void warn(const QString &text);
+    // The check could not finish: say why, and let the user try again.
+    void versionCheckFailed(const QString &text);
+    // The first line of a fetched version file, checked; empty (after telling
+    // the user) when it names no usable version.
+    QString serverVersion(const QStringList &lines);
+
+    // TransferEffects
+    bool sendHandshake(const protocol::CommandFrame &frame) override;
+    bool sendPacedFrame(const protocol::CommandFrame &frame) override;
+    void setProgress(std::size_t offset) override;
+    void setTimerRunning(firmware::TransferTimer timer, bool running) override;
+    void endFrameSent() override;
+    void transferComplete() override;
+    void showError(firmware::TransferError error) override;
 
     Ui::MainWindow *ui;
     devicelink::DeviceSession *m_session = nullptr;
+    firmware::FirmwareTransfer m_transfer;
+    QString m_lastFetchError;
+    QString m_loadError; // why the last OpenTheFile() loaded nothing
     bool m_dragging = false;
     QPoint m_pressPos;
 };

@@ -1,12 +1,14 @@
 // The updater window's side of the device link: opening the base in its boot
-// loader, plug and unplug, and the one send operation.
+// loader, plug and unplug, the one send operation, and the base's replies.
 #include "updater/window/mainwindow.h"
 
 #include "devicelink/devicepath.h"
 #include "devicelink/devicesession.h"
+#include "devicelink/logging.h"
 #include "devicelink/sendwithwarning.h"
+#include "devicelink/usbevent.h"
 #include "devicelink/usbthread.h"
-#include "protocol/wheelbase.h"
+#include "protocol/updaterframes.h"
 
 int MainWindow::OpenUSBHandle()
 {
@@ -39,7 +41,7 @@ void MainWindow::onDeviceArrived(const QString &devicePath)
     // Opening stops and deletes the earlier reader first.
     OpenUSBHandle();
     m_session->startReader(deviceFound);
-    qDebug("insert my Hid");
+    qCDebug(lcUpdater, "insert my Hid");
 }
 
 void MainWindow::onDeviceRemoved(const QString &devicePath)
@@ -51,11 +53,23 @@ void MainWindow::onDeviceRemoved(const QString &devicePath)
     m_session->stopReader();
     m_session->forget();
     deviceFound = false;
-    qDebug("remove my Hid");
+    qCDebug(lcUpdater, "remove my Hid");
     showConnectionState();
 }
 
 void MainWindow::customEvent(QEvent *event)
 {
-    Q_UNUSED(event)
+    if (event->type() != USBEvent::EventType)
+        return;
+    const QByteArray &bytes = static_cast<USBEvent *>(event)->report;
+    const protocol::InputReport report =
+        protocol::toInputReport(reinterpret_cast<const std::uint8_t *>(bytes.constData()),
+                                std::size_t(bytes.size()));
+    const protocol::UpdaterReply reply = protocol::classifyUpdaterReply(report);
+    if (reply == protocol::UpdaterReply::VersionReply) {
+        versionReply = bytes;
+        Slot_GetRobotVersion(true);
+        return;
+    }
+    m_transfer.onReply(reply);
 }
