@@ -2,6 +2,7 @@
 // reader, plug and unplug, incoming reports and the one send operation. All
 // of it goes through the window's one device session, which owns the handles
 // and the reader; the window only keeps its display in step.
+#include "tuner/window/lamplook.h"
 #include "tuner/window/widget.h"
 #include "ui_widget.h"
 
@@ -52,11 +53,19 @@ void Widget::onDeviceArrived(const QString &)
     // A base announces each of its interfaces; the first notice does the work.
     if (deviceArrived)
         return;
+    // At most one reader reads the base: an earlier one is stopped in order
+    // before the handles are replaced.
+    stopReader();
     deviceRemoved = false;
     deviceArrived = true;
     deviceFound = true;
+    // Starts the connection sequence on the status lamps when the base could
+    // be opened; one that could not keeps lamp 4 grey rather than showing a
+    // connection that is not there.
     OpenUSBHandle();
     startReader();
+    reportTimer->start();
+    joystickTimer->start();
     // The base that came back is asked for its stored parameters.
     readRequest = 1;
     ReadOrSaveValue();
@@ -79,6 +88,10 @@ void Widget::slot_CloseUSBthread()
     deviceArrived = false;
     deviceRemoved = true;
     deviceFound = false;
+    // The report timer stops by itself after its next pass. The lamp
+    // sequence keeps its step: the next connection goes on from there.
+    joystickTimer->stop();
+    statusLampTimer->stop();
 
     // Back to the look of a window without a wheel base.
     setConnectionLampGrey();
@@ -89,9 +102,9 @@ void Widget::slot_CloseUSBthread()
         gauge->setValue(0);
     const QString greyLamp = tr("image: url(://LEDGrayG.png);");
     for (QLabel *indicator : qAsConst(indicatorImages))
-        indicator->setStyleSheet(greyLamp);
+        setLampLook(indicator, greyLamp);
     for (QLabel *lamp : qAsConst(ledList))
-        lamp->setStyleSheet(greyLamp);
+        setLampLook(lamp, greyLamp);
 }
 
 void Widget::startReader()
