@@ -4,11 +4,15 @@
 
 #include <QCoreApplication>
 
+#include <unistd.h>
+
 namespace devicelink {
 
 bool anotherInstanceRunning()
 {
-    return platform::countProcessesNamed(QCoreApplication::applicationName().toStdString()) >= 2;
+    // Only this user's copies count: another user on the same machine may
+    // run the program in a session of their own.
+    return platform::countProcessesNamed(QCoreApplication::applicationName().toStdString(), ::getuid()) >= 2;
 }
 
 } // namespace devicelink

@@ -1,5 +1,5 @@
-// The single-instance test: how many running processes carry this
-// executable's file name. Linux has no process snapshot, so /proc is walked;
+// The single-instance test: how many running processes of one user carry
+// this executable's file name. Linux has no process snapshot, so /proc is walked;
 // processes may end while we look, and every read can fail for that reason.
 #include "platform/processcount.h"
 
@@ -69,6 +69,29 @@ NameSource readExecutableName(const std::string &procDir, std::string &name)
     return NameSource::None;
 }
 
+// The real user ID from the status file, or false when the process is gone.
+bool readRealUser(const std::string &procDir, uid_t &uid)
+{
+    std::string status;
+    if (!platform::readWholeFile(procDir + "/status", status))
+        return false;
+    // "Uid:" then the real, effective, saved and file-system IDs.
+    const std::size_t line = status.find("\nUid:");
+    if (line == std::string::npos)
+        return false;
+    std::size_t pos = line + 5;
+    while (pos < status.size() && (status[pos] == ' ' || status[pos] == '\t'))
+        ++pos;
+    std::size_t end = pos;
+    unsigned long value = 0;
+    while (end < status.size() && status[end] >= '0' && status[end] <= '9')
+        value = value * 10 + static_cast<unsigned long>(status[end++] - '0');
+    if (end == pos)
+        return false;
+    uid = static_cast<uid_t>(value);
+    return true;
+}
+
 bool isProcessDirectory(const char *name)
 {
     if (*name == '\0')
@@ -82,7 +105,7 @@ bool isProcessDirectory(const char *name)
 
 } // namespace
 
-int countProcessesNamed(const std::string &executableName)
+int countProcessesNamed(const std::string &executableName, uid_t owner)
 {
     if (executableName.empty())
         return 0;
@@ -96,8 +119,12 @@ int countProcessesNamed(const std::string &executableName)
     while (const dirent *entry = ::readdir(proc)) {
         if (!isProcessDirectory(entry->d_name))
             continue;
+        const std::string procDir = std::string("/proc/") + entry->d_name;
+        uid_t uid = 0;
+        if (!readRealUser(procDir, uid) || uid != owner)
+            continue;
         std::string name;
-        const NameSource source = readExecutableName(std::string("/proc/") + entry->d_name, name);
+        const NameSource source = readExecutableName(procDir, name);
         switch (source) {
         case NameSource::Executable:
         case NameSource::Argument:

@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -80,6 +81,8 @@ private slots:
     void animationWalk_data();
     void animationWalk();
     void animationTurnsBack();
+    void animationStepMustBePositive_data();
+    void animationStepMustBePositive();
     void animationRunsOnItsTimer();
     void paintsCentredSquare_data();
     void paintsCentredSquare();
@@ -384,6 +387,36 @@ void TestGaugeArc::animationTurnsBack()
     gauge.updateValue();
     QVERIFY(!timer->isActive());
     QCOMPARE(gauge.displayedValue(), 1.0);
+}
+
+void TestGaugeArc::animationStepMustBePositive_data()
+{
+    QTest::addColumn<double>("step");
+    QTest::addColumn<double>("kept");
+    QTest::newRow("zero") << 0.0 << 0.5;
+    QTest::newRow("negative") << -0.5 << 0.5;
+    QTest::newRow("not a number") << std::nan("") << 0.5;
+    QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << 0.5;
+    QTest::newRow("positive") << 2.5 << 2.5;
+}
+
+// Whatever step is offered, a change still arrives and the timer stops.
+void TestGaugeArc::animationStepMustBePositive()
+{
+    QFETCH(double, step);
+    QFETCH(double, kept);
+    GaugeArc gauge;
+    gauge.setAnimation(true);
+    gauge.setAnimationStep(step);
+    QCOMPARE(gauge.animationStep(), kept);
+
+    gauge.setValue(10.0);
+    QTimer *timer = animationTimer(gauge);
+    const int ticks = static_cast<int>(std::ceil(10.0 / kept)) + 1;
+    for (int tick = 0; tick < ticks; ++tick)
+        gauge.updateValue();
+    QVERIFY(!timer->isActive());
+    QCOMPARE(gauge.displayedValue(), 10.0);
 }
 
 void TestGaugeArc::animationRunsOnItsTimer()

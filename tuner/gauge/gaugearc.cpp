@@ -179,7 +179,9 @@ void GaugeArc::setAnimation(bool animation)
 
 void GaugeArc::setAnimationStep(double animationStep)
 {
-    if (animationStep == m_animationStep)
+    // A step of zero, or one that points the wrong way or nowhere, would
+    // never reach the target and keep the timer running for good.
+    if (!(animationStep > 0) || !std::isfinite(animationStep) || animationStep == m_animationStep)
         return;
     m_animationStep = animationStep;
     update();

@@ -92,6 +92,7 @@ public slots:
     void setEndAngle(int endAngle);
 
     void setAnimation(bool animation);
+    // Ignores a step that is not a positive number.
     void setAnimationStep(double animationStep);
 
     void setArcColor(QColor arcColor);
