@@ -231,9 +231,23 @@ void WheelBaseModel::sendStatusReport()
     sendReport(protocol::encodeStatusReport(status()));
 }
 
+void WheelBaseModel::setReportFiller(ReportFiller filler)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_reportFiller = std::move(filler);
+}
+
 void WheelBaseModel::sendReport(const protocol::InputReport &report)
 {
-    m_device.sendInputReport(Bytes(report.begin(), report.end()));
+    ReportFiller filler;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        filler = m_reportFiller;
+    }
+    protocol::InputReport filled = report;
+    if (filler)
+        filler(filled);
+    m_device.sendInputReport(Bytes(filled.begin(), filled.end()));
 }
 
 void WheelBaseModel::startStreaming(int joystickRate, int statusRate)

@@ -64,6 +64,12 @@ public:
     void setCommandHandler(std::uint8_t blockCode, CommandHandler handler);
     CommandHandler commandHandler(std::uint8_t blockCode) const;
 
+    // Lets another part of the base write its own fields into every report
+    // before it goes out (the channel rides in byte 2 of the third axis's
+    // report). Runs on the sending thread, without the model's lock held.
+    using ReportFiller = std::function<void(protocol::InputReport &report)>;
+    void setReportFiller(ReportFiller filler);
+
     WheelBaseParameters parameters() const;
     void setParameters(const WheelBaseParameters &parameters);
     // The copy taken by the last save request (the factory values before).
@@ -104,6 +110,7 @@ private:
     protocol::DeviceStatus m_status;
     int m_centreRequests = 0;
     std::map<std::uint8_t, CommandHandler> m_handlers;
+    ReportFiller m_reportFiller;
 
     std::thread m_streamThread;
     std::mutex m_streamMutex;

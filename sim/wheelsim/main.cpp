@@ -3,6 +3,7 @@
 //
 //   HIDSIM_DIR=/tmp/bus wheelsim --rate 1000 --control -
 #include "controlchannel.h"
+#include "sim/model/channel.h"
 #include "sim/model/wheelbasemodel.h"
 #include "sim/simdevice.h"
 #include "updaterpersonality.h"
@@ -45,8 +46,9 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(QStringLiteral(
         "Simulated wheel base on the simulated HID bus.\n\n"
         "It holds the tuning the tuner sends, answers the read request with its machine, game,\n"
-        "mode, axis and status reports, keeps a stored copy on the save request, and streams\n"
-        "the wheel, pedals and buttons. A running one takes commands (--control):\n"
+        "mode, axis and status reports, keeps a stored copy on the save request, streams the\n"
+        "wheel, pedals and buttons, and keeps a radio channel that the host can set.\n"
+        "A running one takes commands (--control):\n"
         "  fault <code>, effects <flags>, firmware <n>, voltage <volts>, unplug, plug, replug [ms].\n"
         "SIGUSR1 unplugs it and plugs it back after a second.\n\n"
         "With --pid 0x0524 it is the base in its boot loader, which the updater talks to: it\n"
@@ -88,8 +90,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption indexOption(QStringLiteral("interface"),
                                          QStringLiteral("Interface number in the device path (default 0)."),
                                          QStringLiteral("n"), QStringLiteral("0"));
+    const QCommandLineOption channelOption(QStringLiteral("channel"),
+                                           QStringLiteral("Radio channel at start, 1 to 127 (default 1)."),
+                                           QStringLiteral("n"), QStringLiteral("1"));
     parser.addOptions({dirOption, rateOption, statusRateOption, faultOption, effectsOption, firmwareOption,
-                       voltageOption, controlOption, pidOption, featureOption, indexOption});
+                       voltageOption, controlOption, pidOption, featureOption, indexOption, channelOption});
     sim::UpdaterPersonality::addOptions(parser);
     parser.process(app);
 
@@ -101,7 +106,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     int rate = 0, statusRate = 0, fault = 0, effects = 0, firmware = 0, voltage = 0, pid = 0,
-        featureLength = 0, index = 0;
+        featureLength = 0, index = 0, radioChannel = 0;
     if (!parseNumber(parser.value(rateOption), rate, 0, 100000)
         || !parseNumber(parser.value(statusRateOption), statusRate, 0, 100000)
         || !parseNumber(parser.value(faultOption), fault, 0, 0xFFFF)
@@ -110,7 +115,8 @@ int main(int argc, char *argv[])
         || !parseNumber(parser.value(voltageOption), voltage, 0, 0xFFFF)
         || !parseNumber(parser.value(pidOption), pid, 0, 0xFFFF)
         || !parseNumber(parser.value(featureOption), featureLength, 1, 4096)
-        || !parseNumber(parser.value(indexOption), index, 0, 0xFFFF)) {
+        || !parseNumber(parser.value(indexOption), index, 0, 0xFFFF)
+        || !parseNumber(parser.value(channelOption), radioChannel, 1, 127)) {
         err << "wheelsim: bad option value (see --help)\n";
         return 2;
     }
@@ -135,7 +141,9 @@ int main(int argc, char *argv[])
 
     sim::SimDevice device(QDir(dir).absolutePath().toStdString(),
                           sim::devicePathFor(identity.vendorId, identity.productId, index), identity);
+    sim::ChannelModel radio(static_cast<std::uint8_t>(radioChannel));
     sim::WheelBaseModel model(device);
+    sim::attachChannel(model, radio);
     model.setStatus({static_cast<std::uint16_t>(effects), static_cast<std::uint16_t>(fault),
                      static_cast<std::uint16_t>(firmware), static_cast<std::uint16_t>(voltage)});
     WheelControl control(model, device);

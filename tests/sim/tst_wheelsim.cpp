@@ -119,6 +119,48 @@ private slots:
         QCOMPARE(wheelsim.exitCode(), 0);
     }
 
+    // The channel a person starts it with comes in the answer to the read
+    // request; a channel the host sets is kept and reported back.
+    void servesTheChannel()
+    {
+        SimBus bus;
+        QProcess wheelsim;
+        wheelsim.start(QStringLiteral(WHEELSIM_EXECUTABLE),
+                       {"--rate", "0", "--status-rate", "0", "--channel", "77"});
+        QVERIFY(wheelsim.waitForStarted());
+        QTRY_COMPARE(hid::enumerate().size(), std::size_t(1));
+        const std::string path = hid::enumerate().front();
+        const hid::Handle reader = hid::open(path, hid::Access::Read);
+        const hid::Handle writer = hid::open(path, hid::Access::Write);
+        QVERIFY(reader != hid::InvalidHandle && writer != hid::InvalidHandle);
+
+        const auto send = [writer](std::uint8_t code, std::uint8_t value) {
+            std::uint8_t command[64] = {0x80, code, value};
+            return hid::setFeature(writer, command, sizeof command);
+        };
+        // Byte 2 of the next block-7 report; -1 when the stream ended first.
+        const auto nextChannel = [reader] {
+            protocol::InputReport r{};
+            do {
+                if (hid::read(reader, r.data(), r.size()).status != hid::ReadStatus::Report)
+                    return -1;
+            } while (r[0] != protocol::ParameterReportId || r[1] != 0x07);
+            return int(r[2]);
+        };
+        QVERIFY(send(0x03, 0x01));
+        QCOMPARE(nextChannel(), 77);
+        QVERIFY(send(0x07, 16));
+        QCOMPARE(nextChannel(), 16);
+        QVERIFY(!send(0x07, 0)); // no such channel
+        QVERIFY(send(0x03, 0x01));
+        QCOMPARE(nextChannel(), 16);
+
+        hid::close(reader);
+        hid::close(writer);
+        wheelsim.terminate();
+        QVERIFY(wheelsim.waitForFinished(5000));
+    }
+
     void rejectsBadOptions_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -128,6 +170,8 @@ private slots:
         QTest::newRow("no feature report") << QStringList{"--feature-length", "0"};
         QTest::newRow("status code too large") << QStringList{"--fault", "65536"};
         QTest::newRow("effect flags not a number") << QStringList{"--effects", "all"};
+        QTest::newRow("channel 0") << QStringList{"--channel", "0"};
+        QTest::newRow("channel 128") << QStringList{"--channel", "128"};
     }
 
     void rejectsBadOptions()
