@@ -40,7 +40,6 @@ MainWindow::MainWindow(QWidget *parent)
         startReader();
         ReadOrSaveValue();
     }
-    warnIfInaccessible();
 
     // Connected last: filling the box above chose channel 1 without sending it.
     connect(ui->CB_Channel, QOverload<int>::of(&QComboBox::currentIndexChanged), this,

@@ -4,9 +4,10 @@
 
 #include <QMainWindow>
 #include <QPoint>
+#include <QPointer>
 
 class USBThread;
-class QLabel;
+class QMessageBox;
 
 namespace devicelink {
 class DeviceSession;
@@ -37,7 +38,6 @@ public:
     int SendDataToUsb(const protocol::CommandFrame &command);
 
     USBThread *currentReader() const;
-    devicelink::DeviceSession *session() const { return m_session; }
 
 public slots:
     // Removal of the base: the reader stops and the lamp turns red.
@@ -67,12 +67,13 @@ private:
     // The lamp shows whether the base can be talked to; when it cannot, its
     // tooltip says why.
     void showConnection();
-    // A base that is there but cannot be opened is not silently red: the user
-    // is told which device node and what to do.
-    void warnIfInaccessible();
+    // A base that is there but cannot be talked to is not silently red: the
+    // user is told which device node and what to do.
+    void showDeviceAccessProblem();
 
     Ui::MainWindow *ui;
     devicelink::DeviceSession *const m_session;
+    QPointer<QMessageBox> m_accessMessage;
     bool m_dragging = false;
     QPoint m_pressPos;
 };

@@ -4,10 +4,10 @@
 #include "ui_mainwindow.h"
 
 #include "devicelink/devicesession.h"
+#include "devicelink/logging.h"
 #include "devicelink/usbthread.h"
 
 #include <QMessageBox>
-#include <QTimer>
 
 namespace {
 const QString ConnectedStyle = QStringLiteral("border-radius:22px;background-color: rgb(0, 190, 0);");
@@ -18,6 +18,7 @@ int MainWindow::OpenUSBHandle()
 {
     deviceFound = m_session->open();
     showConnection();
+    showDeviceAccessProblem();
     return deviceFound ? 0 : -1;
 }
 
@@ -31,9 +32,10 @@ int MainWindow::USBRegistration()
 }
 
 // A base announces each of its interfaces: the first notice that finds it
-// opens it, the others change nothing until it is removed. The base is not
-// asked for its channel here; the number shown stays until the base reports
-// one by itself or the user chooses a channel.
+// opens it, the others change nothing until it is removed (a base closed to
+// this user is not found, so each notice tries again). The base is not asked
+// for its channel here; the number shown stays until the base reports one by
+// itself or the user chooses a channel.
 void MainWindow::onDeviceArrived()
 {
     if (deviceFound)
@@ -41,20 +43,22 @@ void MainWindow::onDeviceArrived()
     OpenUSBHandle();
     if (deviceFound && m_session->isOpen())
         startReader();
-    warnIfInaccessible();
 }
 
 void MainWindow::onDeviceRemoved()
 {
-    if (deviceFound)
-        slot_Colse_USB();
+    if (!deviceFound)
+        return;
+    slot_Colse_USB();
+    qCDebug(lcDeviceLink, "检测到的特定HID设备拔出");
 }
 
 void MainWindow::slot_Colse_USB()
 {
-    // The base is gone, so the pending read ends by itself; the reader has
-    // finished and is gone when this returns.
-    m_session->stopReader();
+    // The session stops the reader (its pending read ended with the base) and
+    // closes the handles of the base that left; the reader is gone when this
+    // returns.
+    m_session->close();
     m_session->forget();
     deviceFound = false;
     showConnection();
@@ -74,7 +78,10 @@ int MainWindow::SendDataToUsb(const protocol::CommandFrame &command)
 {
     if (!deviceFound)
         return -1;
-    return m_session->send(command.data(), command.size(), devicelink::InFlightGuard::On);
+    const int result = m_session->send(command.data(), command.size(), devicelink::InFlightGuard::On);
+    if (result != 1)
+        qCDebug(lcDeviceLink) << "channel command not sent:" << m_session->errorString();
+    return result;
 }
 
 // Green only when the base can be talked to: a base that is there but could
@@ -89,15 +96,25 @@ void MainWindow::showConnection()
     ui->led_indication->setToolTip(connected ? m_session->devicePath() : why);
 }
 
-void MainWindow::warnIfInaccessible()
+// The message stays open beside the window without holding it up: the user
+// may fix the access and plug the base in again while the program runs. One
+// message at a time, gone once the base can be talked to.
+void MainWindow::showDeviceAccessProblem()
 {
-    if (!deviceFound || m_session->isOpen())
+    const bool present = m_session->lastError() == devicelink::LinkError::NotPermitted
+                         || (deviceFound && !m_session->isOpen());
+    if (!present) {
+        if (m_accessMessage)
+            m_accessMessage->close();
         return;
-    const QString why = m_session->errorString();
-    // Shown once the window is up; the box does not hold up the event loop.
-    QTimer::singleShot(0, this, [this, why] {
-        auto *box = new QMessageBox(QMessageBox::Warning, tr("Warning"), why, QMessageBox::Ok, this);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->open();
-    });
+    }
+    if (!m_accessMessage) {
+        m_accessMessage =
+            new QMessageBox(QMessageBox::Warning, tr("Warning"), QString(), QMessageBox::Ok, this);
+        m_accessMessage->setObjectName(QStringLiteral("deviceAccessMessage"));
+        m_accessMessage->setWindowModality(Qt::NonModal);
+        m_accessMessage->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_accessMessage->setText(m_session->errorString());
+    m_accessMessage->show();
 }

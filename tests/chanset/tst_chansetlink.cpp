@@ -6,12 +6,12 @@
 #include "devicelink/devicesession.h"
 #include "devicelink/usbevent.h"
 #include "devicelink/usbthread.h"
-#include "messageboxwatcher.h"
 #include "protocol/channel.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QtTest>
 
 using namespace testsupport;
@@ -89,7 +89,7 @@ private slots:
     void startsWithoutBase();
     void plugAndUnplug();
     void otherDevicesChangeNothing();
-    void inaccessibleBaseIsNamed();
+    void unusableBaseIsNamed();
     void closingTheWindowEndsTheReader();
 };
 
@@ -315,30 +315,39 @@ void TestChansetLink::otherDevicesChangeNothing()
 }
 
 // Found but not opened is no connection: the lamp stays red, nothing reads,
-// and the user is told what stands in the way.
-void TestChansetLink::inaccessibleBaseIsNamed()
+// and a message beside the window, which it does not hold up, says what
+// stands in the way.
+void TestChansetLink::unusableBaseIsNamed()
 {
     using Mode = sim::SimDevice::IdentityMode;
     SimBus bus;
-    ChannelBase base(bus, 7);
-    // The query succeeds, the opens for reading and writing fail.
+    ChannelBase base(bus, 7, 0, false);
+    // The query succeeds, the opens for reading and writing answer garbage.
     base.device.setIdentityModesForNextConnections({Mode::Normal, Mode::Malformed, Mode::Malformed});
-    MessageBoxWatcher boxes;
+    QVERIFY(base.device.plug());
     MainWindow window;
     QVERIFY(window.deviceFound);
     QCOMPARE(lamp(window), RedLamp);
     QVERIFY(!window.currentReader());
     QCOMPARE(base.received(), QList<QByteArray>());
-
-    QTRY_COMPARE(boxes.seen.size(), 1);
-    QCOMPARE(boxes.seen.first().title, QStringLiteral("Warning"));
-    QCOMPARE(boxes.seen.first().icon, QMessageBox::Warning);
-    QCOMPARE(boxes.seen.first().text, window.session()->errorString());
-    QVERIFY2(boxes.seen.first().text.contains(QStringLiteral("hid#vid_0483&pid_0522#0")),
-             qPrintable(boxes.seen.first().text));
-    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("led_indication"))->toolTip(),
-             boxes.seen.first().text);
     QCOMPARE(window.SendDataToUsb(protocol::setChannelCommand(3)), -1);
+
+    QPointer<QMessageBox> message = window.findChild<QMessageBox *>(QStringLiteral("deviceAccessMessage"));
+    QVERIFY(message);
+    QTRY_VERIFY(message->isVisible());
+    QCOMPARE(message->windowModality(), Qt::NonModal);
+    QCOMPARE(message->windowTitle(), QStringLiteral("Warning"));
+    const QString node = bus.directory() + "/" + QString::fromStdString(base.device.devicePath()) + ".sock";
+    QVERIFY2(message->text().contains(node), qPrintable(message->text()));
+    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("led_indication"))->toolTip(), message->text());
+
+    // Plugged in again, it answers properly: connected, and the message goes.
+    base.device.unplug();
+    QTRY_VERIFY(!window.deviceFound);
+    QVERIFY(base.device.plug());
+    QTRY_COMPARE(lamp(window), GreenLamp);
+    QTRY_VERIFY(!message);
+    QVERIFY(window.currentReader());
 }
 
 void TestChansetLink::closingTheWindowEndsTheReader()
