@@ -7,14 +7,10 @@
 #include "devicelink/devicesession.h"
 #include "devicelink/openusb.h"
 #include "images/skinimages.h"
+#include "protocol/channel.h"
 
 #include <QApplication>
 #include <QMouseEvent>
-
-namespace {
-// One channel per item: 1 ... 127.
-constexpr int ChannelItemsEnd = 128;
-} // namespace
 
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
@@ -26,10 +22,9 @@ MainWindow::MainWindow(QWidget *parent)
     images::registerSkinImages();
     substituteMissingFormFonts({QStringLiteral("微软雅黑"), QStringLiteral("Aharoni")});
     ui->setupUi(this);
-    deviceFound = false;
-    channelCommand = {};
 
-    Slot_InitChannel(ChannelItemsEnd);
+    // One item per channel: index = channel - 1.
+    Slot_InitChannel(protocol::LastChannel + 1);
 
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
 
