@@ -53,14 +53,18 @@ root=$work/root
 expected=(
     usr/bin/wheelbase-tuner
     usr/bin/wheelbase-updater
+    usr/bin/wheelbase-chanset
     usr/bin/wheelbase-wheelsim
     usr/libexec/wheelbase/tuner
     usr/libexec/wheelbase/updater
+    usr/libexec/wheelbase/chanset
     usr/libexec/wheelbase/wheelsim
     usr/lib/udev/rules.d/60-wheelbase.rules
     usr/share/applications/org.wheelbase.Tuner.desktop
     usr/share/applications/org.wheelbase.Updater.desktop
     usr/share/icons/hicolor/48x48/apps/org.wheelbase.Updater.png
+    usr/share/applications/org.wheelbase.ChannelSetter.desktop
+    usr/share/icons/hicolor/48x48/apps/org.wheelbase.ChannelSetter.png
     usr/share/metainfo/org.wheelbase.Tuner.metainfo.xml
     usr/share/icons/hicolor/16x16/apps/org.wheelbase.Tuner.png
     usr/share/icons/hicolor/48x48/apps/org.wheelbase.Tuner.png
