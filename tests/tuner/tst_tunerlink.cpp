@@ -167,6 +167,7 @@ void TestTunerLink::closingWindowEndsReaderFirst()
 void TestTunerLink::secondCopyLeavesQuietly()
 {
     SimBus bus;
+    sim::SimDevice &device = bus.add(wheelIdentity());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("HIDSIM_DIR"), bus.directory());
@@ -177,6 +178,9 @@ void TestTunerLink::secondCopyLeavesQuietly()
     }
     first.start();
     QVERIFY(first.waitForStarted());
+    // Both copies count the running tuners at start; only once the first one
+    // reads from the base has it counted and decided to stay.
+    QVERIFY(device.waitForReaders(1, 10000));
     second.start();
     QVERIFY(second.waitForFinished(10000));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
