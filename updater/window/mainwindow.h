@@ -107,6 +107,8 @@ public slots:
 
     // The own FTP client.
     void LoadFile(QString FileName, QString FileNameLocalPath);
+    void Slot_LoadBinToTwo();
+    void Slot_LoadBinToThree();
     void Slot_SetFtpThreadLoadingStatus();
 
 protected:
@@ -127,6 +129,9 @@ private:
     // The first line of a fetched version file, checked; empty (after telling
     // the user) when it names no usable version.
     QString serverVersion(const QStringList &lines);
+    // The model's version file over libcurl, then the firmware it names over
+    // the own FTP client.
+    void loadFirmwareOverFtp(const QString &model);
 
     // TransferEffects
     bool sendHandshake(const protocol::CommandFrame &frame) override;

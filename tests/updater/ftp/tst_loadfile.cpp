@@ -1,6 +1,7 @@
 // The window's fetch over the own FTP client: what the owner sees for a
 // fetched firmware, a missing or empty one, a refused login, a broken
 // transfer and an unusable server setting.
+#include "updater/firmware/firmwarefile.h"
 #include "updater/ftp/ftpthread.h"
 #include "updater/settings/applicationfolder.h"
 #include "updater/window/mainwindow.h"
@@ -12,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -24,6 +26,17 @@ using Script = std::vector<ScriptedFtpServer::Step>;
 using S = ScriptedFtpServer;
 
 namespace {
+
+QByteArray firmwareFile(int dspLength, int armLength)
+{
+    firmware::Bytes dsp(static_cast<std::size_t>(dspLength)), arm(static_cast<std::size_t>(armLength));
+    for (std::size_t i = 0; i < dsp.size(); ++i)
+        dsp[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
+    for (std::size_t i = 0; i < arm.size(); ++i)
+        arm[i] = static_cast<std::uint8_t>(255 - i % 251);
+    const firmware::Bytes file = firmware::buildFirmwareFile(dsp, arm);
+    return QByteArray(reinterpret_cast<const char *>(file.data()), static_cast<int>(file.size()));
+}
 
 QByteArray readAll(const QString &path)
 {
@@ -55,6 +68,10 @@ private slots:
     void cleanup();
 
     void fetchedFirmwareEnablesDownLoad();
+    void fetchedFileIsNoFirmware();
+    void modelFirmware_data();
+    void modelFirmware();
+    void versionFileNamingNoVersion();
     void missingFirmware();
     void refusedLogin();
     void noFirmwareNoRetr_data();
@@ -82,10 +99,15 @@ private:
 
 void TstLoadFile::initTestCase()
 {
+    QVERIFY(QDir(m_serverRoot.path()).mkpath(QStringLiteral("QXB")));
     QVERIFY(QDir(m_serverRoot.path()).mkpath(QStringLiteral("QXC")));
-    for (int i = 0; i < 40000; ++i)
-        m_firmware.append(static_cast<char>((i * 7 + i / 256) & 0xff));
+    m_firmware = firmwareFile(16000, 24000);
     QVERIFY(writeFile(m_serverRoot.filePath("QXC/3106.bin"), m_firmware));
+    QVERIFY(writeFile(m_serverRoot.filePath("QXC/QXC.txt"), "3106\n3105\n"));
+    QVERIFY(writeFile(m_serverRoot.filePath("QXB/2100.bin"), firmwareFile(800, 1600)));
+    QVERIFY(writeFile(m_serverRoot.filePath("QXB/QXB.txt"), "2100\n"));
+    // Whole, but not firmware: its header names a DSP image past the end.
+    QVERIFY(writeFile(m_serverRoot.filePath("QXC/3105.bin"), QByteArray(4000, '\xff')));
     m_server = std::make_unique<testsupport::LocalFtpServer>(m_serverRoot.path());
     QVERIFY2(m_server->start(), qPrintable(m_server->error()));
 }
@@ -129,6 +151,70 @@ void TstLoadFile::fetchedFirmwareEnablesDownLoad()
     QCOMPARE(readAll(fileFolder() + "/QXC/3106.bin"), m_firmware);
     QVERIFY(button("toolButton_2")->isEnabled());
     QVERIFY(button("TBFlush")->isEnabled());
+    // "DownLoad" sends what was just fetched.
+    QCOMPARE(QFileInfo(m_window->flashFilePath).canonicalFilePath(),
+             QFileInfo(fileFolder() + "/QXC/3106.bin").canonicalFilePath());
+}
+
+void TstLoadFile::fetchedFileIsNoFirmware()
+{
+    makeWindow(m_server->port());
+    MessageBoxWatcher boxes(QMessageBox::Yes);
+    m_window->LoadFile(QStringLiteral("QXC/3105.bin"), fileFolder());
+
+    QCOMPARE(boxes.seen.size(), 1);
+    QCOMPARE(boxes.seen[0].text, QStringLiteral("Update failed"));
+    QVERIFY(!QFile::exists(fileFolder() + "/QXC/3105.bin"));
+    QVERIFY(!button("toolButton_2")->isEnabled());
+    QVERIFY(m_window->flashFilePath.isEmpty());
+}
+
+void TstLoadFile::modelFirmware_data()
+{
+    QTest::addColumn<bool>("modelQXB");
+    QTest::addColumn<QString>("serverPath");
+
+    QTest::newRow("Slot_LoadBinToTwo") << true << "QXB/2100.bin";
+    QTest::newRow("Slot_LoadBinToThree") << false << "QXC/3106.bin";
+}
+
+void TstLoadFile::modelFirmware()
+{
+    QFETCH(bool, modelQXB);
+    QFETCH(QString, serverPath);
+    makeWindow(m_server->port());
+    MessageBoxWatcher boxes(QMessageBox::Yes);
+    if (modelQXB)
+        m_window->Slot_LoadBinToTwo();
+    else
+        m_window->Slot_LoadBinToThree();
+
+    QCOMPARE(m_window->serverFilePath, serverPath);
+    QCOMPARE(boxes.seen.size(), 1);
+    QCOMPARE(boxes.seen[0].text, QStringLiteral("Update is Successful"));
+    QCOMPARE(readAll(fileFolder() + serverPath), readAll(m_serverRoot.filePath(serverPath)));
+    QVERIFY(button("toolButton_2")->isEnabled());
+    // The version file is read and gone; the firmware stays.
+    const QString model = serverPath.left(3);
+    QVERIFY(!QFile::exists(fileFolder() + model + "/" + model + ".txt"));
+}
+
+void TstLoadFile::versionFileNamingNoVersion()
+{
+    // The first line would lead the fetch out of the download folder.
+    QTemporaryDir root;
+    QVERIFY(QDir(root.path()).mkpath(QStringLiteral("QXC")));
+    QVERIFY(writeFile(root.filePath("QXC/QXC.txt"), "../../3106\n"));
+    testsupport::LocalFtpServer server(root.path());
+    QVERIFY2(server.start(), qPrintable(server.error()));
+    makeWindow(server.port());
+    MessageBoxWatcher boxes(QMessageBox::Yes);
+    m_window->Slot_LoadBinToThree();
+
+    QCOMPARE(boxes.seen.size(), 1);
+    QVERIFY(boxes.seen[0].text.contains(QStringLiteral("not a version number")));
+    QCOMPARE(m_window->serverFilePath, QStringLiteral("QXC/QXC.txt"));
+    QVERIFY(!button("toolButton_2")->isEnabled());
 }
 
 void TstLoadFile::missingFirmware()
