@@ -6,6 +6,9 @@
 #include "devicelink/usbthread.h"
 
 #include <QCoreApplication>
+#include <QTimer>
+
+#include <system_error>
 
 namespace devicelink {
 
@@ -25,17 +28,38 @@ DeviceSession::DeviceSession(DeviceIdentity identity, QObject *receiver, QObject
         if (concerns(path))
             emit removed(path);
     });
+    m_retryTimer = new QTimer(this);
+    m_retryTimer->setSingleShot(true);
+    connect(m_retryTimer, &QTimer::timeout, this, [this] {
+        m_searchWanted = true;
+        if (!m_searching)
+            startSearch();
+    });
 }
 
 DeviceSession::~DeviceSession()
 {
     close();
+    // A search still under way is bounded by the port's time-outs.
+    if (m_searcher.joinable())
+        m_searcher.join();
+    if (m_found)
+        discardFoundBase(*m_found);
 }
 
 bool DeviceSession::open()
 {
     stopReader();
-    const OpenOutcome outcome = openWheelBase(m_identity);
+    dropPendingOpen();
+    closeLinkHandles();
+    takeFound(findWheelBase(m_identity));
+    return m_deviceFound;
+}
+
+void DeviceSession::takeFound(const FoundBase &found)
+{
+    adoptFoundBase(found);
+    const OpenOutcome &outcome = found.outcome;
     m_deviceFound = outcome.deviceFound;
     m_devicePath = m_deviceFound ? QString::fromStdString(outcome.devicePath) : QString();
     m_deviceNode =
@@ -49,7 +73,94 @@ bool DeviceSession::open()
         m_devicePath.clear();
     }
     setError(error);
-    return m_deviceFound;
+}
+
+void DeviceSession::openInBackground()
+{
+    stopReader();
+    dropPendingOpen();
+    closeLinkHandles();
+    m_searchWanted = true;
+    // A search still under way finishes first; its result is stale by now
+    // and the next one starts when it is in.
+    if (!m_searching)
+        startSearch();
+}
+
+bool DeviceSession::isOpening() const
+{
+    return m_searching || m_searchWanted || m_retryTimer->isActive();
+}
+
+void DeviceSession::startSearch()
+{
+    m_searchWanted = false;
+    m_searching = true;
+    if (m_searcher.joinable())
+        m_searcher.join(); // it has delivered; it is at its end
+    const quint64 generation = m_generation;
+    const DeviceIdentity identity = m_identity;
+    auto search = [this, generation, identity] {
+        FoundBase found = findWheelBase(identity);
+        {
+            std::lock_guard<std::mutex> lock(m_foundMutex);
+            m_found = std::move(found);
+            m_foundGeneration = generation;
+        }
+        QMetaObject::invokeMethod(this, &DeviceSession::searchDone, Qt::QueuedConnection);
+    };
+    try {
+        m_searcher = std::thread(search);
+    } catch (const std::system_error &) {
+        search(); // no thread to be had: search here, deliver all the same
+    }
+}
+
+void DeviceSession::searchDone()
+{
+    std::optional<FoundBase> found;
+    quint64 generation = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_foundMutex);
+        found.swap(m_found);
+        generation = m_foundGeneration;
+    }
+    m_searching = false;
+    if (!found)
+        return;
+    if (generation != m_generation) {
+        discardFoundBase(*found);
+        if (m_searchWanted)
+            startSearch();
+        return;
+    }
+
+    takeFound(*found);
+    const bool connected = m_deviceFound && isOpen();
+    if (!connected) {
+        // Half a base is no base: nothing to read from or nothing to send
+        // to. Say "not connected" until a later attempt opens both.
+        closeLinkHandles();
+        m_deviceFound = false;
+        m_devicePath.clear();
+        // Ready a moment later, as a socket that appears before its device
+        // listens or an identity that comes late once.
+        constexpr int FirstPauseMs = 100;
+        constexpr int Attempts = 5;
+        if (m_lastError != LinkError::NotPermitted && m_attempt < Attempts)
+            m_retryTimer->start(FirstPauseMs << m_attempt++);
+    }
+    if (connected)
+        m_attempt = 0;
+    emit openFinished(connected);
+}
+
+void DeviceSession::dropPendingOpen()
+{
+    ++m_generation;
+    m_searchWanted = false;
+    m_retryTimer->stop();
+    m_attempt = 0;
 }
 
 bool DeviceSession::isOpen() const
@@ -60,12 +171,19 @@ bool DeviceSession::isOpen() const
 void DeviceSession::close()
 {
     stopReader();
+    dropPendingOpen();
     closeLinkHandles();
 }
 
 void DeviceSession::forget()
 {
+    dropPendingOpen();
     m_deviceFound = false;
+}
+
+bool DeviceSession::removalEndsLink(const QString &devicePath) const
+{
+    return !isOpen() || devicePath == m_devicePath;
 }
 
 USBThread *DeviceSession::startReader(bool enable)

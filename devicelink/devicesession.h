@@ -17,6 +17,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+class QTimer;
 
 class DeviceNotifier;
 class USBThread;
@@ -60,11 +65,25 @@ public:
     // The file behind the interface the last open found or was denied (a
     // /dev/hidraw node, a simulated bus socket): what the user has to fix.
     QString deviceNode() const { return m_deviceNode; }
-    // Stops the reader and closes both handles.
+    // Opens like open(), but searches on a thread of its own, so the window
+    // goes on painting while silent interfaces keep it waiting. Emits
+    // openFinished() on this thread when done. When the base is not ready
+    // (not there yet, silent, gone again, half opened), it tries again after
+    // a short, growing pause a few times, emitting openFinished() after each
+    // attempt; a base closed to the user is not retried. Any open(),
+    // openInBackground(), close() or forget() supersedes a pending one.
+    void openInBackground();
+    // A background open is searching or waiting to try again.
+    bool isOpening() const;
+    // Stops the reader, closes both handles and drops a pending open.
     void close();
     // Forgets the device after a removal: deviceFound() becomes false. The
     // handles stay until the next open() or close().
     void forget();
+    // Whether the removal of this path ends the link: when nothing is open,
+    // or when it is the opened interface that left. Another interface of
+    // the same product going away leaves a working link alone.
+    bool removalEndsLink(const QString &devicePath) const;
 
     // Creates and starts a reader on the read handle (stopping an earlier one
     // in order first). `enable` becomes the reader's enable flag.
@@ -93,9 +112,17 @@ signals:
     // delivered it (a device with several interfaces announces each).
     void arrived(const QString &devicePath);
     void removed(const QString &devicePath);
+    // A background open attempt is over: `connected` when the base is found
+    // and both handles are open. Otherwise lastError() says why, and
+    // isOpening() whether another attempt will follow.
+    void openFinished(bool connected);
 
 private:
     void setError(LinkError error, const QString &detail = QString());
+    void takeFound(const FoundBase &found);
+    void startSearch();
+    void searchDone();
+    void dropPendingOpen();
 
     const DeviceIdentity m_identity;
     QObject *const m_receiver;
@@ -106,6 +133,19 @@ private:
     QString m_deviceNode;
     LinkError m_lastError = LinkError::None;
     QString m_errorDetail;
+
+    // Background opens. Only the searching thread and searchDone() touch
+    // m_found, under m_foundMutex; the rest lives on this object's thread.
+    // A result whose generation is not the current one is closed unused.
+    std::thread m_searcher;
+    std::mutex m_foundMutex;
+    std::optional<FoundBase> m_found;
+    quint64 m_foundGeneration = 0;
+    quint64 m_generation = 0;
+    bool m_searching = false;
+    bool m_searchWanted = false;
+    int m_attempt = 0;
+    QTimer *m_retryTimer = nullptr;
 };
 
 // A sentence for the user about `error` on `devicePath` (may be empty; a

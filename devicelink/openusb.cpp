@@ -3,6 +3,11 @@
 #include "devicelink/devicepath.h"
 #include "devicelink/linkstate.h"
 
+#include <algorithm>
+#include <system_error>
+#include <thread>
+#include <vector>
+
 namespace devicelink {
 
 hid::Handle readHandle = hid::InvalidHandle;
@@ -32,6 +37,38 @@ Query queryIdentity(const std::string &path, const DeviceIdentity &identity)
                : Query::Other;
 }
 
+// Asks every interface for its identity, a bounded number at a time side by
+// side: a silent interface holds its question for the whole identity
+// time-out, and asked one after the other thirty of them would take that
+// long thirty times.
+std::vector<Query> queryAll(const std::vector<std::string> &paths, const DeviceIdentity &identity)
+{
+    constexpr std::size_t MaxAtOnce = 16;
+    std::vector<Query> answers(paths.size(), Query::Other);
+    for (std::size_t first = 0; first < paths.size(); first += MaxAtOnce) {
+        const std::size_t last = std::min(paths.size(), first + MaxAtOnce);
+        std::vector<std::thread> askers;
+        for (std::size_t i = first; i < last; ++i) {
+            const auto ask = [&answers, &paths, &identity, i] {
+                answers[i] = queryIdentity(paths[i], identity);
+            };
+            try {
+                askers.emplace_back(ask);
+            } catch (const std::system_error &) {
+                ask(); // no thread to be had: ask here
+            }
+        }
+        for (std::thread &asker : askers)
+            asker.join();
+        // The first match in enumeration order wins; later waves cannot
+        // change that.
+        if (std::find(answers.begin(), answers.begin() + static_cast<std::ptrdiff_t>(last), Query::Matches)
+            != answers.begin() + static_cast<std::ptrdiff_t>(last))
+            break;
+    }
+    return answers;
+}
+
 // The first reason a handle could not be opened.
 void noteFailure(hid::Handle handle, hid::Error &error)
 {
@@ -54,27 +91,27 @@ void closeLinkHandles()
     closeHandle(writeHandle);
 }
 
-OpenOutcome openWheelBase(const DeviceIdentity &identity)
+FoundBase findWheelBase(const DeviceIdentity &identity)
 {
-    OpenOutcome outcome;
-    // A re-plug opens new handles; the old ones would otherwise stay open for
-    // the rest of the run.
-    closeLinkHandles();
+    FoundBase found;
+    OpenOutcome &outcome = found.outcome;
+    const std::vector<std::string> paths = hid::enumerate();
+    const std::vector<Query> answers = queryAll(paths, identity);
 
     std::string deniedPath;
-    for (const std::string &path : hid::enumerate()) {
-        const Query query = queryIdentity(path, identity);
-        if (query == Query::Denied && deniedPath.empty())
-            deniedPath = path;
-        if (query != Query::Matches)
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (answers[i] == Query::Denied && deniedPath.empty())
+            deniedPath = paths[i];
+        if (answers[i] != Query::Matches)
             continue;
+        const std::string &path = paths[i];
         outcome.deviceFound = true;
         outcome.devicePath = path;
         outcome.error = hid::Error::None;
-        readHandle = hid::open(path, hid::Access::Read);
-        noteFailure(readHandle, outcome.error);
-        writeHandle = hid::open(path, hid::Access::Write);
-        noteFailure(writeHandle, outcome.error);
+        found.read = hid::open(path, hid::Access::Read);
+        noteFailure(found.read, outcome.error);
+        found.write = hid::open(path, hid::Access::Write);
+        noteFailure(found.write, outcome.error);
         break; // the first matching interface wins
     }
     if (!outcome.deviceFound) {
@@ -82,13 +119,39 @@ OpenOutcome openWheelBase(const DeviceIdentity &identity)
             outcome.devicePath = deniedPath;
             outcome.error = hid::Error::PermissionDenied;
         }
-        return outcome;
+        return found;
     }
+    const hid::Handle capsSource = found.write != hid::InvalidHandle ? found.write : found.read;
+    if (!hid::getFeatureReportLength(capsSource, found.featureReportLength))
+        found.featureReportLength = 0;
+    return found;
+}
 
-    const hid::Handle capsSource = writeHandle != hid::InvalidHandle ? writeHandle : readHandle;
-    std::uint16_t length = 0;
-    deviceCaps.FeatureReportByteLength = hid::getFeatureReportLength(capsSource, length) ? length : 0;
-    return outcome;
+void adoptFoundBase(const FoundBase &found)
+{
+    closeLinkHandles();
+    readHandle = found.read;
+    writeHandle = found.write;
+    if (found.outcome.deviceFound)
+        deviceCaps.FeatureReportByteLength = found.featureReportLength;
+}
+
+void discardFoundBase(const FoundBase &found)
+{
+    for (const hid::Handle handle : {found.read, found.write}) {
+        if (handle != hid::InvalidHandle)
+            hid::close(handle);
+    }
+}
+
+OpenOutcome openWheelBase(const DeviceIdentity &identity)
+{
+    // A re-plug opens new handles; the old ones would otherwise stay open for
+    // the rest of the run.
+    closeLinkHandles();
+    const FoundBase found = findWheelBase(identity);
+    adoptFoundBase(found);
+    return found.outcome;
 }
 
 int openWheelBase(const DeviceIdentity &identity, bool &deviceFound, std::string *openedPath)

@@ -29,6 +29,24 @@ struct OpenOutcome {
     hid::Error error = hid::Error::NotFound;
 };
 
+// A search's outcome together with what it opened, not yet the link's.
+struct FoundBase {
+    OpenOutcome outcome;
+    hid::Handle read = hid::InvalidHandle;
+    hid::Handle write = hid::InvalidHandle;
+    std::uint16_t featureReportLength = 0;
+};
+
+// Finds the first HID interface with this identity and opens it for reading
+// and for writing, leaving the link's handles alone; callable from any
+// thread. The interfaces are asked for their identity side by side, so a
+// bus full of silent interfaces costs one identity time-out, not one each.
+FoundBase findWheelBase(const DeviceIdentity &identity);
+// Makes a search's handles the link's (closing the earlier ones).
+void adoptFoundBase(const FoundBase &found);
+// Closes what a search opened, when nobody wants it any more.
+void discardFoundBase(const FoundBase &found);
+
 // Finds the first HID interface with this identity and opens it for reading
 // and for writing (closing the handles of an earlier open first).
 OpenOutcome openWheelBase(const DeviceIdentity &identity);

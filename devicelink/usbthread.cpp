@@ -27,10 +27,10 @@ struct ReaderGate {
     }
 
     template <typename Predicate>
-    void waitFor(std::chrono::milliseconds limit, Predicate done)
+    void waitUntil(Predicate done)
     {
         std::unique_lock<std::mutex> lock(mutex);
-        changed.wait_for(lock, limit, done);
+        changed.wait(lock, done);
     }
 };
 
@@ -39,12 +39,6 @@ ReaderGate &gate()
     static ReaderGate g;
     return g;
 }
-
-// After a failed read the device is usually gone and the next read fails at
-// once; pausing keeps a dead link from flooding the window with events.
-constexpr std::chrono::milliseconds FailedReadPause{100};
-// An idle reader also re-checks now and then, in case a change was missed.
-constexpr std::chrono::milliseconds IdleRecheck{1000};
 
 } // namespace
 
@@ -63,11 +57,12 @@ USBThread::USBThread(QObject *receiver, hid::Handle handle, bool enable, QObject
     : QThread(parent)
     , m_receiver(receiver)
 {
-    if (handle != hid::InvalidHandle) {
-        gate().handle = handle;
+    // An invalid handle replaces the earlier reader's too: that one was
+    // closed with its reader, and polling it would be work for nothing.
+    gate().handle = handle;
+    if (handle != hid::InvalidHandle)
         gate().enabled = enable;
-        gate().notify();
-    }
+    gate().notify();
 }
 
 USBThread::~USBThread()
@@ -98,12 +93,11 @@ void USBThread::SetFlushFile(bool flush)
 void USBThread::run()
 {
     ReaderGate &g = gate();
-    bool failing = false;
     while (m_running) {
         const hid::Handle handle = g.handle;
         if (!g.enabled || handle == hid::InvalidHandle) {
-            g.waitFor(IdleRecheck,
-                      [&] { return !m_running || (g.enabled && g.handle != hid::InvalidHandle); });
+            // Every change of the gate notifies, so an idle reader sleeps.
+            g.waitUntil([&] { return !m_running || (g.enabled && g.handle != hid::InvalidHandle); });
             continue;
         }
 
@@ -112,18 +106,16 @@ void USBThread::run()
         if (!m_running)
             break; // stopping: nobody waits for this report any more
         // A failed read leaves the buffer zero: an ID-0 report every receiver
-        // ignores.
+        // ignores, posted once per failed handle.
         QCoreApplication::postEvent(m_receiver,
                                     new USBEvent(QByteArray(reinterpret_cast<const char *>(buffer),
                                                             USBEvent::ReportLength)),
                                     Qt::NormalEventPriority);
-        if (result.status == hid::ReadStatus::Report) {
-            failing = false;
+        if (result.status == hid::ReadStatus::Report)
             continue;
-        }
-        if (!failing)
-            emit readFailed(static_cast<int>(hid::lastError()));
-        failing = true;
-        g.waitFor(FailedReadPause, [&] { return !m_running || g.handle != handle; });
+        emit readFailed(static_cast<int>(hid::lastError()));
+        // A handle that failed never reads again (the device left, or the
+        // handle was closed): wait for another one instead of asking again.
+        g.waitUntil([&] { return !m_running || g.handle != handle; });
     }
 }

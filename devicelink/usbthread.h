@@ -26,8 +26,8 @@ public:
 signals:
     // Declared for the window's connections; reports travel as posted events.
     void ReportDataBuffer(QByteArray ReportByteArray);
-    // The first failed read after a working one (hid::Error as int): the
-    // device went away or its handle was closed under the reader. Not
+    // A read failed (hid::Error as int): the device went away or its handle
+    // was closed under the reader, which then waits for another handle. Not
     // emitted for the read that a stop request ends.
     void readFailed(int error);
 

@@ -240,6 +240,7 @@ public:
         std::vector<DeviceChange> changes;
         if (!m_monitor)
             return changes;
+        errno = 0;
         while (UdevPtr<udev_device> event{udev_monitor_receive_device(m_monitor.get())}) {
             const char *action = udev_device_get_action(event.get());
             const char *devnode = udev_device_get_devnode(event.get());
@@ -260,11 +261,34 @@ public:
                 changes.push_back({DeviceChange::Removal, std::move(it->second)});
                 m_pathByDevnode.erase(it);
             }
+            errno = 0;
         }
+        // The kernel drops events when the socket's queue is full; what is
+        // there now is then the only truth left.
+        if (errno == ENOBUFS)
+            compareWithNodes(changes);
         return changes;
     }
 
 private:
+    void compareWithNodes(std::vector<DeviceChange> &changes)
+    {
+        std::map<std::string, std::string> now;
+        for (auto &node : scanNodes(m_udev.get()))
+            now.insert(std::move(node));
+        for (const auto &known : m_pathByDevnode) {
+            const auto it = now.find(known.first);
+            if (it == now.end() || it->second != known.second)
+                changes.push_back({DeviceChange::Removal, known.second});
+        }
+        for (const auto &present : now) {
+            const auto it = m_pathByDevnode.find(present.first);
+            if (it == m_pathByDevnode.end() || it->second != present.second)
+                changes.push_back({DeviceChange::Arrival, present.second});
+        }
+        m_pathByDevnode = std::move(now);
+    }
+
     UdevPtr<udev> m_udev;
     UdevPtr<udev_monitor> m_monitor;
     std::map<std::string, std::string> m_pathByDevnode;

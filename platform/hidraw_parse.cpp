@@ -84,9 +84,10 @@ std::optional<std::uint16_t> featureReportByteLength(const std::uint8_t *descrip
     // Deeper than any real descriptor (the kernel allows 4); bounds the memory
     // a hostile descriptor can make us use.
     constexpr std::size_t MaxPushDepth = 32;
-    // Anything past this is refused anyway; capping keeps the sums from
-    // wrapping.
-    constexpr std::uint64_t BitCap = std::uint64_t(1) << 40;
+    // The longest feature report the port can describe, in bits. Each field
+    // is checked against what is left before it is added, so no sum can
+    // wrap however absurd the sizes and counts are.
+    constexpr std::uint64_t MaxReportBits = std::uint64_t(0xFFFF - 1) * 8;
 
     struct Globals {
         std::uint32_t reportSize = 0;
@@ -129,9 +130,11 @@ std::optional<std::uint16_t> featureReportByteLength(const std::uint8_t *descrip
             // Fields of one report add up, even across collections; a field
             // without usages (padding) still takes its bits.
             std::uint64_t &bits = featureBits[globals.reportId];
-            bits += std::uint64_t(globals.reportSize) * globals.reportCount;
-            if (bits > BitCap)
-                bits = BitCap;
+            // Both factors are below 2^32, so their product fits.
+            const std::uint64_t fieldBits = std::uint64_t(globals.reportSize) * globals.reportCount;
+            if (fieldBits > MaxReportBits - bits)
+                return std::nullopt;
+            bits += fieldBits;
         } else if (type == Global) {
             switch (tag) {
             case GlobalReportSize:

@@ -8,9 +8,11 @@
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <set>
 #include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -25,6 +27,28 @@ const std::string SocketSuffix = ".sock";
 bool endsWith(const std::string &s, const std::string &suffix)
 {
     return s.size() > suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// Device paths of the sockets in the folder, in the byte order of their names.
+std::vector<std::string> listInterfaces(const std::string &directory)
+{
+    std::vector<std::string> paths;
+    DIR *dir = ::opendir(directory.c_str());
+    if (!dir)
+        return paths;
+    while (const dirent *entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (!endsWith(name, SocketSuffix))
+            continue;
+        struct stat st {
+        };
+        if (::stat((directory + "/" + name).c_str(), &st) != 0 || !S_ISSOCK(st.st_mode))
+            continue;
+        paths.push_back(name.substr(0, name.size() - SocketSuffix.size()));
+    }
+    ::closedir(dir);
+    std::sort(paths.begin(), paths.end());
+    return paths;
 }
 
 // Connects with a bounded wait: a device that listens but never accepts fills
@@ -65,15 +89,29 @@ int connectTo(const std::string &socketPath)
 class SimConnection final : public OpenDevice
 {
 public:
-    explicit SimConnection(int fd)
-        : m_fd(fd)
+    SimConnection(std::string socketPath, Access access)
+        : m_socketPath(std::move(socketPath))
+        , m_access(access)
     {
     }
-    ~SimConnection() override { ::close(m_fd); }
+    ~SimConnection() override { disconnect(); }
+    SimConnection(const SimConnection &) = delete;
+    SimConnection &operator=(const SimConnection &) = delete;
 
-    // Reads the identity frame and, for a reading connection, asks for reports.
-    bool handshake(Access access)
+    // Connects, reads the identity frame and, for a reading connection, asks
+    // for reports.
+    bool connect()
     {
+        // A connection whose reads could never be cancelled would hang
+        // whoever stops its reader: no descriptor for the flag, no open.
+        if (!m_cancel.isValid()) {
+            setLastError(Error::OutOfResources);
+            return false;
+        }
+        disconnect();
+        m_fd = connectTo(m_socketPath);
+        if (m_fd < 0)
+            return false;
         hidsim::Frame frame;
         const std::int64_t deadline = platform::monotonicMs() + IdentityTimeoutMs;
         const platform::WaitResult waited = nextFrame(frame, deadline);
@@ -83,10 +121,8 @@ public:
             setLastError(Error::Malformed);
             return false;
         }
-        if (access == Access::Read) {
-            const auto start = hidsim::encodeFrame(hidsim::StartFrame, nullptr, 0);
-            return writeFrame(start, deadline);
-        }
+        if (m_access == Access::Read)
+            return writeFrame(hidsim::encodeFrame(hidsim::StartFrame, nullptr, 0), deadline);
         return true;
     }
 
@@ -105,13 +141,20 @@ public:
 
     bool setFeature(const std::uint8_t *data, std::size_t length) override
     {
-        // An answer that came after an earlier send gave up belongs to that send.
-        discardWaitingFrames();
+        if (m_cancel.isRaised()) {
+            setLastError(Error::Gone);
+            return false;
+        }
+        // Answers carry nothing that says which send they belong to. After a
+        // send gave up, its answer may still come and would be taken for the
+        // next one's; a fresh connection starts in step.
+        if (m_outOfStep && !connect())
+            return false;
+        m_outOfStep = true;
         // One limit covers the write and the answer: a device that stops
         // reading must not hold the caller in send() either.
         const std::int64_t deadline = platform::monotonicMs() + AnswerTimeoutMs;
-        const auto frame = hidsim::encodeFrame(hidsim::FeatureFrame, data, length);
-        if (!writeFrame(frame, deadline))
+        if (!writeFrame(hidsim::encodeFrame(hidsim::FeatureFrame, data, length), deadline))
             return false;
         hidsim::Frame answer;
         for (;;) {
@@ -120,6 +163,7 @@ public:
                 return fail(waited);
             if (answer.type != hidsim::AnswerFrame)
                 continue;
+            m_outOfStep = false;
             if (answer.payload.size() != 1) {
                 setLastError(Error::Malformed);
                 return false;
@@ -156,9 +200,6 @@ public:
     }
 
     void cancel() override { m_cancel.raise(); }
-    // A connection whose reads could never be cancelled would hang whoever
-    // stops its reader.
-    bool cancelable() const { return m_cancel.isValid(); }
 
 private:
     static bool fail(platform::WaitResult waited)
@@ -167,15 +208,18 @@ private:
         return false;
     }
 
-    // Writes a whole frame before the deadline; the socket is never left
-    // with half a frame in it that a later frame would be read as part of,
-    // because a connection that failed a write is not used again.
+    void disconnect()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+        m_decoder = hidsim::FrameDecoder();
+    }
+
+    // Writes a whole frame before the deadline. A frame cut short leaves the
+    // connection out of step, which the next send mends by reconnecting.
     bool writeFrame(const std::vector<std::uint8_t> &frame, std::int64_t deadline)
     {
-        if (m_broken) {
-            setLastError(Error::Gone);
-            return false;
-        }
         std::size_t done = 0;
         while (done < frame.size()) {
             const ssize_t n =
@@ -192,10 +236,8 @@ private:
                 const platform::WaitResult waited = platform::waitWritable(m_fd, m_cancel, left);
                 if (waited == platform::WaitResult::Ready)
                     continue;
-                m_broken = done > 0;
                 return fail(waited);
             }
-            m_broken = true;
             setLastError(errorFromErrno(errno));
             return false;
         }
@@ -235,45 +277,46 @@ private:
         }
     }
 
-    void discardWaitingFrames()
-    {
-        hidsim::Frame frame;
-        while (platform::waitReadable(m_fd, m_cancel, 0) == platform::WaitResult::Ready && receive()) {
-            while (m_decoder.next(frame)) { }
-            if (m_decoder.pendingBytes() == 0)
-                break;
-        }
-        while (m_decoder.next(frame)) { }
-    }
-
-    int m_fd;
-    bool m_broken = false; // half a frame went out: the stream is out of step
+    const std::string m_socketPath;
+    const Access m_access;
+    int m_fd = -1;
+    // A send is under way or gave up without its answer.
+    bool m_outOfStep = false;
     platform::CancelFlag m_cancel;
     hidsim::FrameDecoder m_decoder;
     hidsim::Identity m_identity;
 };
 
+// Watches the bus folder. The kernel's queue of changes is finite and the
+// folder itself may go and come back; either way the monitor watches again
+// and compares the folder with what it knew, so no plug-in or removal is
+// lost for good.
 class SimMonitor final : public DeviceMonitor
 {
 public:
-    explicit SimMonitor(const std::string &directory)
-        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    explicit SimMonitor(std::string directory)
+        : m_directory(std::move(directory))
+        , m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
     {
-        // Devices come by creating their socket in place or by renaming it
-        // there from a temporary name, and go by removal or a rename away.
-        if (m_fd >= 0
-            && ::inotify_add_watch(m_fd, directory.c_str(),
-                                   IN_CREATE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM)
-                   < 0) {
-            ::close(m_fd);
-            m_fd = -1;
-        }
+        while (m_directory.size() > 1 && m_directory.back() == '/')
+            m_directory.pop_back();
+        const std::size_t slash = m_directory.rfind('/');
+        m_parent = slash == std::string::npos ? std::string(".")
+                                              : m_directory.substr(0, std::max<std::size_t>(slash, 1));
+        m_folderName = slash == std::string::npos ? m_directory : m_directory.substr(slash + 1);
+        if (m_fd < 0)
+            return;
+        watch();
+        for (std::string &path : listInterfaces(m_directory))
+            m_known.insert(std::move(path));
     }
     ~SimMonitor() override
     {
         if (m_fd >= 0)
             ::close(m_fd);
     }
+    SimMonitor(const SimMonitor &) = delete;
+    SimMonitor &operator=(const SimMonitor &) = delete;
 
     int fd() const override { return m_fd; }
 
@@ -282,6 +325,7 @@ public:
         std::vector<DeviceChange> changes;
         if (m_fd < 0)
             return changes;
+        bool rescan = false;
         alignas(inotify_event) char buffer[8192];
         for (;;) {
             const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
@@ -293,20 +337,95 @@ public:
                 const char *namePtr = buffer + offset + sizeof(inotify_event);
                 offset += static_cast<ssize_t>(sizeof(inotify_event) + event.len);
                 const std::string name = event.len ? std::string(namePtr) : std::string();
-                if (!endsWith(name, SocketSuffix))
-                    continue;
-                DeviceChange change;
-                change.kind =
-                    (event.mask & (IN_CREATE | IN_MOVED_TO)) ? DeviceChange::Arrival : DeviceChange::Removal;
-                change.devicePath = name.substr(0, name.size() - SocketSuffix.size());
-                changes.push_back(change);
+                if (event.mask & IN_Q_OVERFLOW) {
+                    rescan = true; // changes were dropped: look at the folder itself
+                } else if (event.wd == m_folderWatch) {
+                    if (event.mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) {
+                        lostFolder();
+                        rescan = true;
+                    } else if (endsWith(name, SocketSuffix)) {
+                        note(changes,
+                             (event.mask & (IN_CREATE | IN_MOVED_TO)) ? DeviceChange::Arrival
+                                                                      : DeviceChange::Removal,
+                             name.substr(0, name.size() - SocketSuffix.size()));
+                    }
+                } else if (event.wd == m_parentWatch && name == m_folderName) {
+                    rescan = true; // the folder is back
+                }
             }
+        }
+        if (rescan || m_folderWatch < 0) {
+            if (m_folderWatch < 0)
+                watch();
+            compareWithFolder(changes);
         }
         return changes;
     }
 
 private:
+    void watch()
+    {
+        // Devices come by creating their socket in place or by renaming it
+        // there from a temporary name, and go by removal or a rename away.
+        m_folderWatch = ::inotify_add_watch(m_fd, m_directory.c_str(),
+                                            IN_CREATE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM
+                                                | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR);
+        if (m_folderWatch >= 0) {
+            if (m_parentWatch >= 0)
+                ::inotify_rm_watch(m_fd, m_parentWatch);
+            m_parentWatch = -1;
+            return;
+        }
+        // No folder (yet): wait for it to be made, then watch it.
+        if (m_parentWatch < 0)
+            m_parentWatch = ::inotify_add_watch(m_fd, m_parent.c_str(), IN_CREATE | IN_MOVED_TO | IN_ONLYDIR);
+        // It may have come between the two calls.
+        if (::access(m_directory.c_str(), F_OK) == 0) {
+            m_folderWatch = ::inotify_add_watch(m_fd, m_directory.c_str(),
+                                                IN_CREATE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM
+                                                    | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR);
+        }
+    }
+
+    void lostFolder()
+    {
+        if (m_folderWatch >= 0)
+            ::inotify_rm_watch(m_fd, m_folderWatch); // fails harmlessly when already gone
+        m_folderWatch = -1;
+        watch();
+    }
+
+    void note(std::vector<DeviceChange> &changes, DeviceChange::Kind kind, std::string path)
+    {
+        if (kind == DeviceChange::Arrival)
+            m_known.insert(path);
+        else
+            m_known.erase(path);
+        changes.push_back({kind, std::move(path)});
+    }
+
+    void compareWithFolder(std::vector<DeviceChange> &changes)
+    {
+        const std::vector<std::string> present = listInterfaces(m_directory);
+        const std::set<std::string> now(present.begin(), present.end());
+        const std::set<std::string> before = m_known;
+        for (const std::string &path : before) {
+            if (!now.count(path))
+                note(changes, DeviceChange::Removal, path);
+        }
+        for (const std::string &path : present) {
+            if (!before.count(path))
+                note(changes, DeviceChange::Arrival, path);
+        }
+    }
+
+    std::string m_directory;
+    std::string m_parent;
+    std::string m_folderName;
     int m_fd;
+    int m_folderWatch = -1;
+    int m_parentWatch = -1;
+    std::set<std::string> m_known;
 };
 
 class SimBus final : public Bus
@@ -317,26 +436,7 @@ public:
     {
     }
 
-    std::vector<std::string> enumerate() override
-    {
-        std::vector<std::string> paths;
-        DIR *dir = ::opendir(m_directory.c_str());
-        if (!dir)
-            return paths;
-        while (const dirent *entry = ::readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (!endsWith(name, SocketSuffix))
-                continue;
-            struct stat st {
-            };
-            if (::stat((m_directory + "/" + name).c_str(), &st) != 0 || !S_ISSOCK(st.st_mode))
-                continue;
-            paths.push_back(name.substr(0, name.size() - SocketSuffix.size()));
-        }
-        ::closedir(dir);
-        std::sort(paths.begin(), paths.end()); // byte order of the file names
-        return paths;
-    }
+    std::vector<std::string> enumerate() override { return listInterfaces(m_directory); }
 
     std::unique_ptr<OpenDevice> open(const std::string &devicePath, Access access) override
     {
@@ -344,15 +444,8 @@ public:
             setLastError(Error::NotFound);
             return nullptr;
         }
-        const int fd = connectTo(deviceNode(devicePath));
-        if (fd < 0)
-            return nullptr;
-        auto connection = std::make_unique<SimConnection>(fd);
-        if (!connection->cancelable()) {
-            setLastError(Error::OutOfResources);
-            return nullptr;
-        }
-        if (!connection->handshake(access))
+        auto connection = std::make_unique<SimConnection>(deviceNode(devicePath), access);
+        if (!connection->connect())
             return nullptr;
         return connection;
     }

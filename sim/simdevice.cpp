@@ -1,6 +1,8 @@
 #include "sim/simdevice.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <poll.h>
@@ -27,6 +29,13 @@ bool sendAll(int fd, const Bytes &bytes)
         done += static_cast<std::size_t>(n);
     }
     return true;
+}
+
+std::int64_t monotonicMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 bool fillAddress(const std::string &path, sockaddr_un &address)
@@ -73,10 +82,13 @@ bool SimDevice::plug()
     ::unlink(tempPath.c_str());
     m_listenFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     // Listen under a temporary name first: a host that sees the socket can
-    // always connect to it.
+    // always connect to it (unless the device is told to listen late). A
+    // device that never accepts keeps the smallest backlog, so it is full
+    // after one connection and later ones wait.
+    m_listening = m_listenDelayMs <= 0;
     if (m_listenFd < 0
         || ::bind(m_listenFd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0
-        || ::listen(m_listenFd, 16) != 0
+        || (m_listening && ::listen(m_listenFd, m_acceptConnections ? 16 : 0) != 0)
         || (m_socketMode >= 0 && ::chmod(tempPath.c_str(), static_cast<mode_t>(m_socketMode.load())) != 0)
         || ::rename(tempPath.c_str(), finalPath.c_str()) != 0) {
         if (m_listenFd >= 0)
@@ -163,6 +175,12 @@ void SimDevice::setSocketMode(int mode)
         ::chmod((m_directory + "/" + m_devicePath + ".sock").c_str(), static_cast<mode_t>(mode));
 }
 
+void SimDevice::setReadFromHost(bool read)
+{
+    m_readFromHost = read;
+    wake();
+}
+
 void SimDevice::setFeatureHandler(FeatureHandler handler)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -222,32 +240,75 @@ bool SimDevice::waitForFeatureReports(std::size_t count, int timeoutMs) const
 
 void SimDevice::serve()
 {
+    const std::int64_t listenAt = monotonicMs() + m_listenDelayMs;
     std::vector<pollfd> fds;
+    std::vector<std::size_t> polledConnections;
     while (!m_stopping) {
+        if (!m_listening && monotonicMs() >= listenAt)
+            m_listening = ::listen(m_listenFd, m_acceptConnections ? 16 : 0) == 0;
         fds.clear();
+        polledConnections.clear();
         fds.push_back({m_wakeFd, POLLIN, 0});
-        fds.push_back({m_listenFd, POLLIN, 0});
-        {
+        fds.push_back({m_listening && m_acceptConnections ? m_listenFd : -1, POLLIN, 0});
+        if (m_readFromHost) {
             std::lock_guard<std::mutex> lock(m_mutex);
-            for (const Connection &c : m_connections)
-                fds.push_back({c.fd, POLLIN, 0});
+            for (std::size_t i = 0; i < m_connections.size(); ++i) {
+                fds.push_back({m_connections[i].fd, POLLIN, 0});
+                polledConnections.push_back(i);
+            }
         }
-        if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR)
+        int timeout = nextLateAnswerMs();
+        if (!m_listening) {
+            const int untilListen = static_cast<int>(std::max<std::int64_t>(0, listenAt - monotonicMs()));
+            timeout = timeout < 0 ? untilListen : std::min(timeout, untilListen);
+        }
+        if (::poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR)
             break;
         if (m_stopping)
             break;
+        if (fds[0].revents & POLLIN) {
+            std::uint64_t count;
+            [[maybe_unused]] auto drained = ::read(m_wakeFd, &count, sizeof count);
+        }
         if (fds[1].revents & POLLIN)
             accept();
         // Connections are only added or removed on this thread, so the
         // positions taken above are still valid.
-        for (std::size_t i = fds.size(); i-- > 2;) {
-            if (!fds[i].revents)
+        for (std::size_t k = polledConnections.size(); k-- > 0;) {
+            if (!fds[k + 2].revents)
                 continue;
+            const std::size_t index = polledConnections[k];
             // Handlers run without the lock: they may send input reports.
-            if (!handleInput(m_connections[i - 2])) {
+            if (!handleInput(m_connections[index])) {
                 std::lock_guard<std::mutex> lock(m_mutex);
-                closeConnection(i - 2);
+                closeConnection(index);
             }
+        }
+        sendLateAnswers();
+    }
+}
+
+int SimDevice::nextLateAnswerMs() const
+{
+    std::int64_t next = -1;
+    for (const Connection &c : m_connections) {
+        for (const auto &answer : c.lateAnswers) {
+            if (next < 0 || answer.first < next)
+                next = answer.first;
+        }
+    }
+    return next < 0 ? -1 : static_cast<int>(std::max<std::int64_t>(0, next - monotonicMs()));
+}
+
+void SimDevice::sendLateAnswers()
+{
+    const std::int64_t now = monotonicMs();
+    for (Connection &c : m_connections) {
+        auto &late = c.lateAnswers;
+        while (!late.empty() && late.front().first <= now) {
+            const std::uint8_t answer = late.front().second ? 1 : 0;
+            sendAll(c.fd, hidsim::encodeFrame(hidsim::AnswerFrame, &answer, 1));
+            late.erase(late.begin());
         }
     }
 }
@@ -330,7 +391,13 @@ void SimDevice::handleFrame(Connection &connection, const hidsim::Frame &frame)
             m_featureReports.push_back(frame.payload);
         }
         m_changed.notify_all();
-        if (m_answer) {
+        // A slow device answers in order: nothing overtakes an answer that
+        // is still waiting.
+        auto &late = connection.lateAnswers;
+        if (m_answer && (m_answerDelayMs > 0 || !late.empty())) {
+            const std::int64_t due = monotonicMs() + m_answerDelayMs;
+            late.emplace_back(late.empty() ? due : std::max(due, late.back().first), accepted);
+        } else if (m_answer) {
             const std::uint8_t answer = accepted ? 1 : 0;
             sendAll(connection.fd, hidsim::encodeFrame(hidsim::AnswerFrame, &answer, 1));
         }

@@ -63,6 +63,14 @@ public:
     void setAcceptFeatures(bool accept) { m_accept = accept; }
     // No answer at all: the host has to give up by itself.
     void setAnswerFeatures(bool answer) { m_answer = answer; }
+    // Faults of the connection itself, each a way a host could hang:
+    // never accept a connection (set before plug(): the backlog stays full),
+    // become visible on the bus before listening, stop reading what the host
+    // writes, and answer feature reports only after a pause.
+    void setAcceptConnections(bool accept) { m_acceptConnections = accept; }
+    void setListenDelay(int ms) { m_listenDelayMs = ms; }
+    void setReadFromHost(bool read);
+    void setAnswerDelay(int ms) { m_answerDelayMs = ms; }
     // File mode of the socket from the next plug on (and now, when plugged):
     // 0 makes a base that is present but closed to the host's user, as a
     // hidraw node without a udev rule. Negative leaves the mode as created.
@@ -84,6 +92,8 @@ private:
         int fd = -1;
         bool reading = false;
         hidsim::FrameDecoder decoder;
+        // Answers waiting for their time (monotonic ms, accepted).
+        std::vector<std::pair<std::int64_t, bool>> lateAnswers;
     };
 
     void serve();
@@ -91,6 +101,8 @@ private:
     bool handleInput(Connection &connection); // false: connection ends
     void handleFrame(Connection &connection, const hidsim::Frame &frame);
     void closeConnection(std::size_t index);
+    void sendLateAnswers();
+    int nextLateAnswerMs() const;
     void toReaders(const Bytes &bytes);
     void wake();
 
@@ -103,6 +115,11 @@ private:
     std::atomic<bool> m_answer{true};
     std::atomic<bool> m_plugged{false};
     std::atomic<int> m_socketMode{-1};
+    std::atomic<bool> m_acceptConnections{true};
+    std::atomic<bool> m_readFromHost{true};
+    std::atomic<int> m_listenDelayMs{0};
+    std::atomic<int> m_answerDelayMs{0};
+    bool m_listening = false; // the device's thread only, once plugged
     std::atomic<bool> m_stopping{false};
 
     mutable std::mutex m_mutex;

@@ -6,6 +6,7 @@
 #include "simbus.h"
 #include "unprivileged.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace testsupport;
@@ -36,6 +37,7 @@ private slots:
     void unplugDuringReadIsGone();
     void stoppingTheReaderIsNoFailure();
     void handlesClosedExactlyOnce();
+    void closedNodeIsNotRetried();
 
 private:
     std::size_t m_staleCloses = 0;
@@ -198,6 +200,24 @@ void TestDeviceSession::handlesClosedExactlyOnce()
         QVERIFY(device.waitForReaders(1, 2000));
     } // the destructor closes what the last open opened
     QTRY_COMPARE(device.connectionCount(), std::size_t(0));
+}
+
+void TestDeviceSession::closedNodeIsNotRetried()
+{
+    // No attempt can open it until the user changes its rights, and then
+    // the base is plugged in again: asking again would only be noise.
+    SimBus bus;
+    sim::SimDevice &device = bus.add(wheelIdentity(), 0, false);
+    device.setSocketMode(0);
+    QVERIFY(device.plug());
+    QObject window;
+    DeviceSession session(devicelink::TunerIdentity, &window);
+    QSignalSpy finished(&session, &DeviceSession::openFinished);
+    session.openInBackground();
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().first().toBool(), false);
+    QCOMPARE(session.lastError(), LinkError::NotPermitted);
+    QVERIFY(!session.isOpening());
 }
 
 WHEELBASE_UNPRIVILEGED_TEST_MAIN(TestDeviceSession)

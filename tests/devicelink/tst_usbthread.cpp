@@ -66,7 +66,7 @@ private slots:
     void cleanup() { devicelink::closeLinkHandles(); }
     void reportsArriveInOrderAsTwentyBytes();
     void disabledReaderStaysIdle();
-    void goneDeviceYieldsIdZeroUntilStopped();
+    void goneDeviceYieldsOneIdZeroThenWaits();
     void stopsIdleReader();
     void stopsReaderBlockedInRead_data();
     void stopsReaderBlockedInRead();
@@ -113,7 +113,7 @@ void TestUsbThread::disabledReaderStaysIdle()
     QCOMPARE(receiver.reports[0].at(1), char(42));
 }
 
-void TestUsbThread::goneDeviceYieldsIdZeroUntilStopped()
+void TestUsbThread::goneDeviceYieldsOneIdZeroThenWaits()
 {
     OpenedReader link;
     sim::SimDevice &device = link.device;
@@ -122,19 +122,28 @@ void TestUsbThread::goneDeviceYieldsIdZeroUntilStopped()
     QVERIFY(device.waitForReaders(1, 2000));
 
     device.unplug();
-    QTRY_VERIFY(receiver.reportIds.size() >= 3);
-    QVERIFY(reader.isRunning());
-    for (int i = 0; i < receiver.reports.size(); ++i) {
-        QCOMPARE(receiver.reportIds[i], 0);
-        QCOMPARE(receiver.reports[i], QByteArray(20, '\0'));
-    }
-    // A dead link does not flood the window: failed reads are paced.
-    const int before = receiver.reports.size();
+    QTRY_COMPARE(receiver.reportIds.size(), 1);
+    QCOMPARE(receiver.reportIds[0], 0);
+    QCOMPARE(receiver.reports[0], QByteArray(20, '\0'));
+    // The dead handle is not asked again: no stream of empty reports, no
+    // work while the device is away.
     QTest::qWait(300);
-    QVERIFY2(receiver.reports.size() - before <= 10,
-             qPrintable(QString::number(receiver.reports.size() - before)));
+    QCOMPARE(receiver.reportIds.size(), 1);
+    QVERIFY(reader.isRunning());
+
+    // A new handle (the base is back) wakes it up.
+    QVERIFY(device.plug());
+    bool found = false;
+    devicelink::openWheelBase(devicelink::TunerIdentity, found);
+    QVERIFY(found);
+    reader.USBReadHandlessss(devicelink::readHandle);
+    QVERIFY(device.waitForReaders(1, 2000));
+    device.sendInputReport(bytes({1, 9}));
+    QTRY_COMPARE(receiver.reportIds.size(), 2);
+    QCOMPARE(receiver.reportIds[1], 1);
 
     reader.StopOrStart(false);
+    devicelink::closeLinkHandles();
     QVERIFY(reader.wait(2000));
 }
 

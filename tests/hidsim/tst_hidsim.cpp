@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <thread>
@@ -55,6 +56,7 @@ private slots:
     void readEndsWhenDeviceGoes();
     void closeFromAnotherThreadEndsRead();
     void monitorReportsArrivalAndRemovalOnce();
+    void noDescriptorLeftMeansNoOpen();
     void cleanup() { QCOMPARE(hid::openHandleCount(), std::size_t(0)); }
 };
 
@@ -291,6 +293,33 @@ void TestHidsim::monitorReportsArrivalAndRemovalOnce()
     QCOMPARE(changes.size(), std::size_t(1));
     QCOMPARE(changes[0].kind, hid::DeviceChange::Removal);
     QCOMPARE(changes[0].devicePath, device.devicePath());
+}
+
+// An open whose read could never be cancelled would hang whoever stops its
+// reader; without a descriptor left for the cancel flag there is no open.
+void TestHidsim::noDescriptorLeftMeansNoOpen()
+{
+    SimBus bus;
+    sim::SimDevice &device = bus.add(wheelIdentity());
+    const std::string path = device.devicePath();
+    const int lowestFree = ::dup(0);
+    QVERIFY(lowestFree >= 0);
+    ::close(lowestFree);
+    rlimit saved{};
+    QCOMPARE(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit tight = saved;
+    tight.rlim_cur = static_cast<rlim_t>(lowestFree);
+    QCOMPARE(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+    const hid::Handle handle = hid::open(path, hid::Access::Read);
+    const hid::Error error = hid::lastError();
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+
+    QCOMPARE(handle, hid::InvalidHandle);
+    QCOMPARE(error, hid::Error::OutOfResources);
+    // With descriptors to spare it opens as ever.
+    const hid::Handle again = hid::open(path, hid::Access::Read);
+    QVERIFY(again != hid::InvalidHandle);
+    hid::close(again);
 }
 
 QTEST_GUILESS_MAIN(TestHidsim)

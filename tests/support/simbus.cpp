@@ -1,5 +1,11 @@
 #include "simbus.h"
 
+#include <QDir>
+#include <QFile>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace testsupport {
 
 hidsim::Identity wheelIdentity(std::uint16_t productId, std::uint16_t featureLength,
@@ -43,6 +49,28 @@ sim::SimDevice &SimBus::addNamed(const std::string &devicePath, const hidsim::Id
     if (plugged)
         m_devices.back()->plug();
     return *m_devices.back();
+}
+
+bool SimBus::removeFolder()
+{
+    return QDir(m_dir.path()).removeRecursively();
+}
+
+bool SimBus::makeFolder()
+{
+    return QDir().mkpath(m_dir.path());
+}
+
+void SimBus::floodFolder(int files)
+{
+    const QByteArray base = QFile::encodeName(m_dir.path() + QStringLiteral("/flood-"));
+    for (int i = 0; i < files; ++i) {
+        const QByteArray name = base + QByteArray::number(i);
+        const int fd = ::open(name.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(name.constData());
+    }
 }
 
 sim::Bytes bytes(std::initializer_list<int> values)

@@ -30,6 +30,15 @@ public:
     sim::SimDevice &addNamed(const std::string &devicePath, const hidsim::Identity &identity,
                              bool plugged = true);
 
+    // The bus folder goes away (with whatever is left in it) and comes back
+    // empty, as a tmpfs that is cleared and made again.
+    bool removeFolder();
+    bool makeFolder();
+    // Makes and removes this many files that are no devices, one change
+    // each, without giving anyone a chance to read them: more than the
+    // kernel queues for a watch makes it drop the changes after.
+    void floodFolder(int files);
+
 private:
     QTemporaryDir m_dir;
     QByteArray m_previous;

@@ -205,6 +205,8 @@ protected:
 private:
     void onDeviceArrived(const QString &devicePath);
     void onDeviceRemoved(const QString &devicePath);
+    void onBaseOpenFinished(bool connected);
+    void showOpenResult();
     void startReader();
     void stopReader();
     void quitProgram();

@@ -17,14 +17,26 @@
 int Widget::OpenUSBHandle()
 {
     m_session->open();
-    deviceFound = m_session->deviceFound();
+    showOpenResult();
+    // Found, but an open timed out or failed: the base may just be starting
+    // up. Keep looking for it in the background rather than leave the window
+    // with a half-open base it cannot use.
+    if (m_session->deviceFound() && !deviceFound)
+        m_session->openInBackground();
+    return m_session->deviceFound() ? 0 : -1;
+}
+
+// Connected means both handles open; a base found but not opened, or closed
+// to the user, leaves the window in the state without a base.
+void Widget::showOpenResult()
+{
+    deviceFound = m_session->deviceFound() && m_session->isOpen();
     // An opened base gets the connection sequence on the status lamps.
     if (deviceFound)
         statusLampTimer->start();
     else
         setConnectionLampGrey();
     showDeviceAccessProblem();
-    return deviceFound ? 0 : -1;
 }
 
 int Widget::USBRegistration()
@@ -32,6 +44,8 @@ int Widget::USBRegistration()
     connect(m_session, &devicelink::DeviceSession::arrived, this, &Widget::onDeviceArrived,
             Qt::UniqueConnection);
     connect(m_session, &devicelink::DeviceSession::removed, this, &Widget::onDeviceRemoved,
+            Qt::UniqueConnection);
+    connect(m_session, &devicelink::DeviceSession::openFinished, this, &Widget::onBaseOpenFinished,
             Qt::UniqueConnection);
     return 1;
 }
@@ -50,19 +64,30 @@ USBThread *Widget::currentReader() const
 
 void Widget::onDeviceArrived(const QString &)
 {
-    // A base announces each of its interfaces; the first notice does the work.
-    if (deviceArrived)
+    // A base announces each of its interfaces; the first notice does the
+    // work. A link that works is not dropped for another interface's notice.
+    if (deviceArrived || (deviceFound && m_session->isOpen()))
         return;
     // At most one reader reads the base: an earlier one is stopped in order
     // before the handles are replaced.
     stopReader();
     deviceRemoved = false;
     deviceArrived = true;
-    deviceFound = true;
-    // Starts the connection sequence on the status lamps when the base could
-    // be opened; one that could not keeps lamp 4 grey rather than showing a
-    // connection that is not there.
-    OpenUSBHandle();
+    // Not connected until the base is open: the search runs off this thread,
+    // so silent interfaces do not stop the window.
+    deviceFound = false;
+    m_session->openInBackground();
+}
+
+void Widget::onBaseOpenFinished(bool connected)
+{
+    showOpenResult();
+    if (!connected) {
+        // Once the session stops trying, the next notice is worth acting on.
+        if (!m_session->isOpening())
+            deviceArrived = false;
+        return;
+    }
     startReader();
     reportTimer->start();
     joystickTimer->start();
@@ -71,9 +96,11 @@ void Widget::onDeviceArrived(const QString &)
     ReadOrSaveValue();
 }
 
-void Widget::onDeviceRemoved(const QString &)
+void Widget::onDeviceRemoved(const QString &devicePath)
 {
-    if (deviceRemoved)
+    // Only the opened interface leaving ends the link; another interface of
+    // the same product may come and go while this one streams.
+    if (deviceRemoved || !m_session->removalEndsLink(devicePath))
         return;
     slot_CloseUSBthread();
     qCDebug(lcDeviceLink, "检测到的特定HID设备拔出");
