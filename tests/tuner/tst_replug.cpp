@@ -105,7 +105,7 @@ private slots:
         QTRY_VERIFY(f.window->deviceRemoved);
         QCOMPARE(int(f.window->statusLampStep), 2);
         QVERIFY(f.device->plug());
-        QTRY_VERIFY(f.window->deviceArrived);
+        QTRY_VERIFY(f.window->deviceFound); // opened off the window's thread
         QVERIFY(f.window->statusLampTimer->isActive());
         f.window->usbStatuLedShow();
         QCOMPARE(connectionLamps(f), (QStringList{Grey, Grey, Red, Grey}));
