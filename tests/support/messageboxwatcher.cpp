@@ -22,6 +22,7 @@ void MessageBoxWatcher::look()
     Seen s;
     s.title = box->windowTitle();
     s.text = box->text();
+    s.informativeText = box->informativeText();
     s.buttons = box->standardButtons();
     s.defaultButton =
         box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton;

@@ -16,6 +16,7 @@ public:
     struct Seen {
         QString title;
         QString text;
+        QString informativeText;
         QMessageBox::StandardButtons buttons;
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
