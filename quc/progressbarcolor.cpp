@@ -46,10 +46,20 @@ void ProgressBarColor::setMaxValue(int maxValue)
 
 void ProgressBarColor::setValue(int value)
 {
+    const int filledBefore = filledDevicePixels();
+    const QString textBefore = text();
     if (!quc::assign(m_value, qBound(m_minValue, value, m_maxValue)))
         return;
     emit valueChanged(m_value);
-    update();
+    // A bar over a whole file moves one pixel every hundred or so values: it
+    // is painted again only when its fill or its figure changes.
+    if (filledDevicePixels() != filledBefore || text() != textBefore)
+        update();
+}
+
+int ProgressBarColor::filledDevicePixels() const
+{
+    return qRound(fraction() * width() * devicePixelRatioF());
 }
 
 void ProgressBarColor::setShowText(bool showText)

@@ -56,6 +56,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    int filledDevicePixels() const;
+
     int m_minValue = 0;
     int m_maxValue = 100;
     int m_value = 0;

@@ -81,6 +81,7 @@ private slots:
     void progressBarValueAndText_data();
     void progressBarValueAndText();
     void progressBarFillsToValue();
+    void progressBarPaintsOnlyVisibleChanges();
 
     void roundCircleTurnsBothWays();
     void roundCircleRunsOnlyWhenShown();
@@ -371,6 +372,34 @@ void TestQuc::progressBarFillsToValue()
         QVERIFY(near(image.pixel(qRound(471 * 0.25), y), done, 60));
         QVERIFY(near(image.pixel(qRound(471 * 0.75), y), empty, 10));
     }
+}
+
+// A transfer sets the bar once per 8 bytes of a file of many kilobytes;
+// most of those values look the same on the screen.
+void TestQuc::progressBarPaintsOnlyVisibleChanges()
+{
+    struct CountingBar : ProgressBarColor {
+        int paints = 0;
+        void paintEvent(QPaintEvent *event) override
+        {
+            ++paints;
+            ProgressBarColor::paintEvent(event);
+        }
+    } bar;
+    bar.resize(471, 51);
+    bar.setRange(0, 65536);
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    QCoreApplication::processEvents();
+    bar.paints = 0;
+    int value = 0;
+    for (; value <= 65536; value += 8) {
+        bar.setValue(value);
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(bar.value(), 65536);
+    // At most one paint per device pixel of fill and per percent.
+    QVERIFY2(bar.paints <= 471 + 100 && bar.paints >= 100, qPrintable(QString::number(bar.paints)));
 }
 
 void TestQuc::roundCircleTurnsBothWays()
