@@ -345,8 +345,11 @@ void TestUpdaterWindow::draggingMovesTheWindow()
 void TestUpdaterWindow::secondCopyLeavesQuietly()
 {
     SimBus bus; // an empty bus, so neither copy finds a base
+    // A copy under a name of its own: an updater that some other test on
+    // this machine runs at the same time is not one of these two.
     QTemporaryDir folder;
-    const QString program = QStringLiteral(UPDATER_EXECUTABLE);
+    const QString program = folder.filePath(QStringLiteral("updater-%1").arg(QCoreApplication::applicationPid()));
+    QVERIFY(QFile::copy(QStringLiteral(UPDATER_EXECUTABLE), program));
     QProcess first;
     first.setProgram(program);
     first.start();
