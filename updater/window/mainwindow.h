@@ -121,6 +121,7 @@ protected:
 private:
     void onDeviceArrived(const QString &devicePath);
     void onDeviceRemoved(const QString &devicePath);
+    void onBaseOpenFinished(bool connected);
     void showConnectionState();
     void createTransferTimers();
     void warn(const QString &text);

@@ -12,9 +12,16 @@
 
 int MainWindow::OpenUSBHandle()
 {
-    deviceFound = m_session->open();
+    m_session->open();
+    // Connected means both handles open: a base found but not opened cannot
+    // take an update.
+    deviceFound = m_session->deviceFound() && m_session->isOpen();
+    // Found, but not ready yet (just plugged in, starting up): keep trying
+    // in the background rather than stay half open.
+    if (m_session->deviceFound() && !deviceFound)
+        m_session->openInBackground();
     showConnectionState();
-    return deviceFound ? 0 : -1;
+    return m_session->deviceFound() ? 0 : -1;
 }
 
 int MainWindow::USBRegistration()
@@ -22,6 +29,8 @@ int MainWindow::USBRegistration()
     connect(m_session, &devicelink::DeviceSession::arrived, this, &MainWindow::onDeviceArrived,
             Qt::UniqueConnection);
     connect(m_session, &devicelink::DeviceSession::removed, this, &MainWindow::onDeviceRemoved,
+            Qt::UniqueConnection);
+    connect(m_session, &devicelink::DeviceSession::openFinished, this, &MainWindow::onBaseOpenFinished,
             Qt::UniqueConnection);
     return 1;
 }
@@ -34,23 +43,43 @@ int MainWindow::SendDataToUsb(const unsigned char *WriteToDeiverBuffer)
 
 void MainWindow::onDeviceArrived(const QString &devicePath)
 {
-    if (!devicelink::pathMatches(devicePath, vendorIdText, productIdText) || deviceArrived)
+    // A base announces each of its interfaces; the first notice does the
+    // work, and a working link is not dropped for another interface's.
+    if (!devicelink::pathMatches(devicePath, vendorIdText, productIdText) || deviceArrived
+        || (deviceFound && m_session->isOpen()))
         return;
     deviceRemoved = false;
     deviceArrived = true;
-    // Opening stops and deletes the earlier reader first.
-    OpenUSBHandle();
-    m_session->startReader(deviceFound);
+    deviceFound = false;
+    // The earlier reader ends before the handles are replaced; the search
+    // runs off this thread, so the window keeps painting meanwhile.
+    m_session->stopReader();
+    m_session->openInBackground();
+}
+
+void MainWindow::onBaseOpenFinished(bool connected)
+{
+    deviceFound = connected;
+    showConnectionState();
+    if (!connected) {
+        // Once the session stops trying, the next notice is worth acting on.
+        if (!m_session->isOpening())
+            deviceArrived = false;
+        return;
+    }
+    m_session->startReader(true);
     qCDebug(lcUpdater, "insert my Hid");
 }
 
 void MainWindow::onDeviceRemoved(const QString &devicePath)
 {
-    if (!devicelink::pathMatches(devicePath, vendorIdText, productIdText) || deviceRemoved)
+    // Only the opened interface leaving ends the link.
+    if (!devicelink::pathMatches(devicePath, vendorIdText, productIdText) || deviceRemoved
+        || !m_session->removalEndsLink(devicePath))
         return;
     deviceArrived = false;
     deviceRemoved = true;
-    m_session->stopReader();
+    m_session->close();
     m_session->forget();
     deviceFound = false;
     qCDebug(lcUpdater, "remove my Hid");
