@@ -13,11 +13,6 @@
 
 namespace {
 
-QString tr(const char *text)
-{
-    return MainWindow::tr(text);
-}
-
 QString describeProblem(const firmware::FirmwareLayout &layout, const QString &path)
 {
     using firmware::FileProblem;
@@ -26,41 +21,44 @@ QString describeProblem(const firmware::FirmwareLayout &layout, const QString &p
     case FileProblem::None:
         return QString();
     case FileProblem::Empty:
-        what = tr("The firmware file %1 is empty.").arg(path);
+        what = MainWindow::tr("The firmware file %1 is empty.").arg(path);
         break;
     case FileProblem::ShortHeader:
-        what = tr("The firmware file %1 is shorter than its 16-byte header.").arg(path);
+        what = MainWindow::tr("The firmware file %1 is shorter than its 16-byte header.").arg(path);
         break;
     case FileProblem::TooLarge:
-        what = tr("The firmware file %1 is far too large to be firmware of the wheel base.").arg(path);
+        what = MainWindow::tr("The firmware file %1 is far too large to be firmware of the wheel base.")
+                   .arg(path);
         break;
     case FileProblem::NoDspImage:
-        what = tr("The firmware file %1 holds no DSP image.").arg(path);
+        what = MainWindow::tr("The firmware file %1 holds no DSP image.").arg(path);
         break;
     case FileProblem::DspPastEnd:
-        what = tr("The firmware file %1 is damaged: its header names a DSP image of %2 bytes, "
-                  "but only %3 bytes follow the header.")
+        what = MainWindow::tr("The firmware file %1 is damaged: its header names a DSP image of %2 bytes, "
+                              "but only %3 bytes follow the header.")
                    .arg(path)
                    .arg(layout.dspLength)
                    .arg(layout.fileSize - firmware::HeaderLength);
         break;
     case FileProblem::DspNotWhole:
-        what = tr("The firmware file %1 is damaged: its DSP image of %2 bytes is not a whole number "
-                  "of 8-byte frames.")
-                   .arg(path)
-                   .arg(layout.dspLength);
+        what =
+            MainWindow::tr("The firmware file %1 is damaged: its DSP image of %2 bytes is not a whole number "
+                           "of 8-byte frames.")
+                .arg(path)
+                .arg(layout.dspLength);
         break;
     case FileProblem::NoArmImage:
-        what = tr("The firmware file %1 holds no ARM image.").arg(path);
+        what = MainWindow::tr("The firmware file %1 holds no ARM image.").arg(path);
         break;
     case FileProblem::ArmNotWhole:
-        what = tr("The firmware file %1 is damaged: its ARM image of %2 bytes is not a whole number "
-                  "of 8-byte frames.")
-                   .arg(path)
-                   .arg(layout.armLength());
+        what =
+            MainWindow::tr("The firmware file %1 is damaged: its ARM image of %2 bytes is not a whole number "
+                           "of 8-byte frames.")
+                .arg(path)
+                .arg(layout.armLength());
         break;
     }
-    return what + QLatin1Char(' ') + tr("Nothing was sent to the wheel base.");
+    return what + QLatin1Char(' ') + MainWindow::tr("Nothing was sent to the wheel base.");
 }
 
 } // namespace
@@ -185,8 +183,18 @@ void MainWindow::setProgress(std::size_t offset)
 
 void MainWindow::setTimerRunning(firmware::TransferTimer timer, bool running)
 {
-    QTimer *const timers[] = {dspTimer, armTimer, upgradeTimer};
-    QTimer *t = timers[int(timer)];
+    QTimer *t = nullptr;
+    switch (timer) {
+    case firmware::TransferTimer::Dsp:
+        t = dspTimer;
+        break;
+    case firmware::TransferTimer::Arm:
+        t = armTimer;
+        break;
+    case firmware::TransferTimer::Upgrade:
+        t = upgradeTimer;
+        break;
+    }
     if (running)
         t->start();
     else
