@@ -4,6 +4,9 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
+#include <QPixmap>
+#include <QRegion>
 #include <QString>
 #include <QWidget>
 
@@ -75,11 +78,22 @@ protected:
 
 private:
     double fraction() const;
+    QRegion changedRegion(double fromFraction, double toFraction) const;
+    // The face with its scale, empty ring and title, and the glass sheen
+    // over everything, change only with the size, range, colours and title;
+    // they are drawn once into pixmaps and reused while the value moves.
+    void drawLayer(QPixmap &layer, void (GaugeSimple::*draw)(QPainter *), const QPainter &like);
+    void prepareLayers(const QPainter &like);
+    void drawLayerPart(QPainter *painter, const QPixmap &layer, const QRectF &part);
+    void drawDial(QPainter *painter);
     void drawFace(QPainter *painter);
     void drawScale(QPainter *painter);
-    void drawRing(QPainter *painter);
+    void drawFreeRing(QPainter *painter);
+    void drawTitle(QPainter *painter);
+    // Draws only the stretch of the filled ring inside `area`.
+    void drawRing(QPainter *painter, const QRegion &area);
     void drawPointer(QPainter *painter);
-    void drawTexts(QPainter *painter);
+    void drawValue(QPainter *painter);
     void drawOverlay(QPainter *painter);
 
     int m_minValue = 0;
@@ -98,4 +112,19 @@ private:
     bool m_showOverlay = true;
 
     QString m_title;
+
+    struct LayerKey {
+        QSize size;
+        qreal pixelRatio = 0;
+        int minValue = 0, maxValue = 0, scaleMajor = 0, scaleMinor = 0;
+        QRgb scaleColor = 0, freeColor = 0, titleColor = 0, overlayColor = 0;
+        bool showOverlay = false;
+        QFont font;
+        QString title;
+        bool operator==(const LayerKey &o) const;
+    };
+    LayerKey layerKey() const;
+    LayerKey m_layerKey;
+    QPixmap m_dialLayer;
+    QPixmap m_sheenLayer;
 };

@@ -7,6 +7,8 @@
 #include "quc/switchbutton.h"
 
 #include <QImage>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtMath>
@@ -77,6 +79,8 @@ private slots:
     void gaugeKeepsValueInRange();
     void gaugeRingFillsToValue_data();
     void gaugeRingFillsToValue();
+    void gaugeMoveRepaintsOnlyWhatChanged_data();
+    void gaugeMoveRepaintsOnlyWhatChanged();
 
     void progressBarValueAndText_data();
     void progressBarValueAndText();
@@ -319,6 +323,80 @@ void TestQuc::gaugeRingFillsToValue()
                                                                  .arg(at.y())
                                                                  .arg(QColor(image.pixel(at)).name())));
     }
+}
+
+void TestQuc::gaugeMoveRepaintsOnlyWhatChanged_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<bool>("small"); // the repaint covers under half the gauge
+
+    QTest::newRow("a little, at the top") << 2000 << 2100 << true;
+    QTest::newRow("a little, down the left") << 400 << 300 << true;
+    QTest::newRow("a little, at the right end") << 3950 << 4095 << true;
+    QTest::newRow("from empty") << 0 << 50 << true;
+    QTest::newRow("most of the scale") << 100 << 4000 << false;
+    QTest::newRow("back to empty") << 4095 << 0 << false;
+}
+
+// A gauge on a real (offscreen) window repaints only the stretch between
+// the old and the new value and the number, and what is then on screen is
+// what a gauge painted whole at the new value shows.
+void TestQuc::gaugeMoveRepaintsOnlyWhatChanged()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(bool, small);
+
+    QWidget window;
+    window.resize(260, 220);
+    window.setStyleSheet(QStringLiteral("background-color: rgb(22, 22, 26);"));
+    auto *gauge = new GaugeSimple(&window);
+    gauge->setGeometry(10, 10, 231, 191);
+    gauge->setRange(0, 4095);
+    gauge->setScaleMajor(5);
+    gauge->setTitle(QStringLiteral("X"));
+    gauge->setValue(from);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    struct PaintWatch : QObject {
+        QRegion painted;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                painted += static_cast<QPaintEvent *>(event)->region();
+            return false;
+        }
+    } watch;
+    QTest::qWait(50);
+    gauge->installEventFilter(&watch);
+    gauge->setValue(to);
+    QTRY_VERIFY(!watch.painted.isEmpty());
+
+    const QRect bounds = watch.painted.boundingRect();
+    const int gaugeArea = gauge->width() * gauge->height();
+    QCOMPARE(bounds.width() * bounds.height() < gaugeArea / 2, small);
+
+    const QImage onScreen = QGuiApplication::primaryScreen()
+                                ->grabWindow(window.winId())
+                                .toImage()
+                                .copy(gauge->geometry())
+                                .convertToFormat(QImage::Format_RGB32);
+    const QImage whole = gauge->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(onScreen.size(), whole.size());
+    int worst = 0;
+    for (int y = 0; y < whole.height(); ++y) {
+        for (int x = 0; x < whole.width(); ++x) {
+            const QRgb a = onScreen.pixel(x, y);
+            const QRgb b = whole.pixel(x, y);
+            worst = qMax(worst, qMax(qAbs(qRed(a) - qRed(b)),
+                                     qMax(qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b)))));
+        }
+    }
+    // A cut outline's antialiased edges may land a few levels apart from the
+    // whole one's; anything left unpainted or stale is far more.
+    QVERIFY2(worst <= 6, qPrintable(QStringLiteral("differs by %1").arg(worst)));
 }
 
 void TestQuc::progressBarValueAndText_data()

@@ -102,6 +102,7 @@ Widget::Widget(QWidget *parent)
 
     // Started by a successful open.
     statusLampTimer = new QTimer(this);
+    statusLampTimer->setObjectName(QStringLiteral("statusLampTimer"));
     statusLampTimer->setInterval(StatusLampStepMs);
     connect(statusLampTimer, &QTimer::timeout, this, &Widget::usbStatuLedShow);
 
@@ -114,11 +115,13 @@ Widget::Widget(QWidget *parent)
         startReader();
 
     reportTimer = new QTimer(this);
+    reportTimer->setObjectName(QStringLiteral("reportTimer"));
     reportTimer->setInterval(ReportIntervalMs);
     connect(reportTimer, &QTimer::timeout, this, &Widget::ReadReportBufferToSetGames);
     // Shows the wheel, axes and buttons from the first report on; idle
     // without one.
     joystickTimer = new QTimer(this);
+    joystickTimer->setObjectName(QStringLiteral("joystickTimer"));
     joystickTimer->setInterval(JoystickIntervalMs);
     connect(joystickTimer, &QTimer::timeout, this, &Widget::ReadBufferToZreoOneReport);
     joystickTimer->start();
