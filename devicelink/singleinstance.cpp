@@ -12,7 +12,7 @@ bool anotherInstanceRunning()
 {
     // Only this user's copies count: another user on the same machine may
     // run the program in a session of their own.
-    return platform::countProcessesNamed(QCoreApplication::applicationName().toStdString(), ::getuid()) >= 2;
+    return platform::countProcessesNamed(QCoreApplication::applicationName().toStdString(), ::geteuid()) >= 2;
 }
 
 } // namespace devicelink

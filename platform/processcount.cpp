@@ -7,6 +7,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -69,29 +70,6 @@ NameSource readExecutableName(const std::string &procDir, std::string &name)
     return NameSource::None;
 }
 
-// The real user ID from the status file, or false when the process is gone.
-bool readRealUser(const std::string &procDir, uid_t &uid)
-{
-    std::string status;
-    if (!platform::readWholeFile(procDir + "/status", status))
-        return false;
-    // "Uid:" then the real, effective, saved and file-system IDs.
-    const std::size_t line = status.find("\nUid:");
-    if (line == std::string::npos)
-        return false;
-    std::size_t pos = line + 5;
-    while (pos < status.size() && (status[pos] == ' ' || status[pos] == '\t'))
-        ++pos;
-    std::size_t end = pos;
-    unsigned long value = 0;
-    while (end < status.size() && status[end] >= '0' && status[end] <= '9')
-        value = value * 10 + static_cast<unsigned long>(status[end++] - '0');
-    if (end == pos)
-        return false;
-    uid = static_cast<uid_t>(value);
-    return true;
-}
-
 bool isProcessDirectory(const char *name)
 {
     if (*name == '\0')
@@ -119,10 +97,12 @@ int countProcessesNamed(const std::string &executableName, uid_t owner)
     while (const dirent *entry = ::readdir(proc)) {
         if (!isProcessDirectory(entry->d_name))
             continue;
-        const std::string procDir = std::string("/proc/") + entry->d_name;
-        uid_t uid = 0;
-        if (!readRealUser(procDir, uid) || uid != owner)
+        // The process folder belongs to the process's user: one look tells
+        // whose it is, before anything is read from it.
+        struct stat folder;
+        if (::fstatat(::dirfd(proc), entry->d_name, &folder, 0) != 0 || folder.st_uid != owner)
             continue;
+        const std::string procDir = std::string("/proc/") + entry->d_name;
         std::string name;
         const NameSource source = readExecutableName(procDir, name);
         switch (source) {

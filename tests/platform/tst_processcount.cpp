@@ -38,7 +38,7 @@ void TstProcessCount::initTestCase()
 void TstProcessCount::countsItself()
 {
     const QString self = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    QCOMPARE(platform::countProcessesNamed(self.toStdString(), ::getuid()), 1);
+    QCOMPARE(platform::countProcessesNamed(self.toStdString(), ::geteuid()), 1);
 }
 
 void TstProcessCount::countsChildren_data()
@@ -80,7 +80,7 @@ void TstProcessCount::countsChildren()
         QVERIFY2(children.back()->waitForStarted(), qPrintable(children.back()->errorString()));
     }
 
-    const int counted = platform::countProcessesNamed(query.toStdString(), ::getuid());
+    const int counted = platform::countProcessesNamed(query.toStdString(), ::geteuid());
 
     for (auto &child : children) {
         child->kill();
@@ -106,7 +106,7 @@ void TstProcessCount::skipsExitedChildNotYetReaped()
     }
     siginfo_t info{};
     const int waited = ::waitid(P_PID, id_t(child), &info, WEXITED | WNOWAIT); // leaves it a zombie
-    const int counted = platform::countProcessesNamed(name.toStdString(), ::getuid());
+    const int counted = platform::countProcessesNamed(name.toStdString(), ::geteuid());
     ::waitpid(child, nullptr, 0);
 
     QCOMPARE(waited, 0);
