@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -60,12 +61,12 @@ struct Figures {
     double ratio() const { return tunerMs / minimalMs; }
 };
 
-bool measure(const QProcessEnvironment &env, int runs, Figures *figures)
+bool measure(const QString &tunerProgram, const QProcessEnvironment &env, int runs, Figures *figures)
 {
     const int warmUp = 2;
     std::vector<double> tuner, minimal;
     for (int i = 0; i < warmUp + runs; ++i) {
-        const double t = timeToFirstPaint(QStringLiteral(TUNER_EXECUTABLE), env);
+        const double t = timeToFirstPaint(tunerProgram, env);
         const double m = timeToFirstPaint(QStringLiteral(MINIMAL_EXECUTABLE), env);
         if (t < 0 || m < 0) {
             std::fprintf(stderr, "no first paint reported (tuner %.1f ms, minimal %.1f ms)\n", t, m);
@@ -126,6 +127,17 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 15;
 
+    // The tuner runs under a name of its own: a tuner that happens to run on
+    // the machine (a test, a person) would make it leave as a second copy.
+    QTemporaryDir programFolder;
+    const QString tuner =
+        programFolder.filePath(QStringLiteral("tuner-startup-%1").arg(QCoreApplication::applicationPid()));
+    if (!QFile::copy(QStringLiteral(TUNER_EXECUTABLE), tuner)
+        || !QFile::setPermissions(tuner, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+        std::fprintf(stderr, "cannot copy the tuner to %s\n", qPrintable(tuner));
+        return 1;
+    }
+
     QTemporaryDir emptyBus;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HIDSIM_DIR"), emptyBus.path());
@@ -134,7 +146,7 @@ int main(int argc, char *argv[])
     QProcessEnvironment offscreen = env;
     offscreen.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     Figures off;
-    if (!measure(offscreen, runs, &off))
+    if (!measure(tuner, offscreen, runs, &off))
         return 1;
     std::printf("tuner_startup_offscreen_ms %.1f\n", off.tunerMs);
     std::printf("minimal_startup_offscreen_ms %.1f\n", off.minimalMs);
@@ -150,7 +162,7 @@ int main(int argc, char *argv[])
     onScreen.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     onScreen.insert(QStringLiteral("DISPLAY"), server.display());
     Figures on;
-    if (!measure(onScreen, runs, &on))
+    if (!measure(tuner, onScreen, runs, &on))
         return 1;
     std::printf("tuner_startup_xvfb_ms %.1f\n", on.tunerMs);
     std::printf("minimal_startup_xvfb_ms %.1f\n", on.minimalMs);
