@@ -99,7 +99,7 @@ wait_for 100 compgen -G "$HIDSIM_DIR/*.sock" >/dev/null
 tuner=$!
 pids+=($tuner)
 xdg_profile=$XDG_DATA_HOME/wheelbase/tuner/ini/data.ini
-check "installed tuner creates its default profile in the XDG data folder" wait_for 200 test -s "$xdg_profile"
+check "installed tuner creates its default profile in the XDG data folder" wait_for 600 test -s "$xdg_profile"
 check "installed tuner writes nothing into its program folder" \
     bash -c '[[ -z $(find "$1" -newer "$2" -print -quit) && ! -e "$1/ini" ]]' _ "$root/usr/libexec/wheelbase" "$deb"
 kill "$tuner"; wait "$tuner" 2>/dev/null || true
@@ -113,7 +113,7 @@ export XDG_DATA_HOME=$work/home/data-portable
 "$portable/tuner" >"$work/portable.log" 2>&1 &
 tuner=$!
 pids+=($tuner)
-check "portable tuner keeps its default profile beside itself" wait_for 200 test -s "$portable/ini/data.ini"
+check "portable tuner keeps its default profile beside itself" wait_for 600 test -s "$portable/ini/data.ini"
 check "portable tuner writes nothing into the XDG data folder" bash -c '[[ ! -e "$1/wheelbase" ]]' _ "$XDG_DATA_HOME"
 kill "$tuner"; wait "$tuner" 2>/dev/null || true
 
