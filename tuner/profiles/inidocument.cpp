@@ -31,7 +31,7 @@ int hexValue(char c)
 QString fromFileText(const char *data, int size)
 {
     static QTextCodec *const utf8 = QTextCodec::codecForName("UTF-8");
-    QTextCodec::ConverterState state;
+    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader); // U+FEFF inside text is text
     const QString text = utf8->toUnicode(data, size, &state);
     return state.invalidChars == 0 && state.remainingChars == 0 ? text : QString::fromLatin1(data, size);
 }
@@ -531,6 +531,18 @@ void IniDocument::insertEntry(const QString &path, const QString &text)
     entry.section = section;
     if (after >= 0) {
         endLine(after);
+        // A last line ending in a backslash would take the new entry in as
+        // its continuation; an empty line ends it without changing its text.
+        const Line &last = m_lines.at(after);
+        const QByteArray content = contentOf(last.raw);
+        if (last.kind == Kind::Entry ? continues(trimmedBlanks(content)) : continues(content)) {
+            Line blank;
+            blank.kind = Kind::Continuation;
+            blank.raw = m_lineEnd;
+            blank.section = section;
+            blank.path = m_lines.at(after).path;
+            m_lines.insert(++after, blank);
+        }
         m_lines.insert(after + 1, entry);
         return;
     }
