@@ -1,5 +1,6 @@
 #include "devicelink/usbthread.h"
 
+#include "devicelink/eventhandoff.h"
 #include "devicelink/usbevent.h"
 
 #include <QCoreApplication>
@@ -57,6 +58,7 @@ USBThread::USBThread(QObject *receiver, hid::Handle handle, bool enable, QObject
     : QThread(parent)
     , m_receiver(receiver)
 {
+    devicelink::witnessHandOffs();
     // An invalid handle replaces the earlier reader's too: that one was
     // closed with its reader, and polling it would be work for nothing.
     gate().handle = handle;
@@ -70,6 +72,7 @@ USBThread::~USBThread()
     m_running = false;
     gate().notify();
     wait();
+    devicelink::takeOver(this);
 }
 
 void USBThread::StopOrStart(bool blstius)
@@ -107,10 +110,8 @@ void USBThread::run()
             break; // stopping: nobody waits for this report any more
         // A failed read leaves the buffer zero: an ID-0 report every receiver
         // ignores, posted once per failed handle.
-        QCoreApplication::postEvent(m_receiver,
-                                    new USBEvent(QByteArray(reinterpret_cast<const char *>(buffer),
-                                                            USBEvent::ReportLength)),
-                                    Qt::NormalEventPriority);
+        devicelink::postHandedOff(m_receiver, new USBEvent(QByteArray(reinterpret_cast<const char *>(buffer),
+                                                                      USBEvent::ReportLength)));
         if (result.status == hid::ReadStatus::Report)
             continue;
         emit readFailed(static_cast<int>(hid::lastError()));
@@ -118,4 +119,5 @@ void USBThread::run()
         // handle was closed): wait for another one instead of asking again.
         g.waitUntil([&] { return !m_running || g.handle != handle; });
     }
+    devicelink::handOver(this); // to whoever waits for the thread's end
 }

@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config ccache
+    clang libclang-rt-14-dev
     qtbase5-dev qtbase5-dev-tools
     libcurl4-openssl-dev libudev-dev
     xvfb xauth x11-apps imagemagick xdotool
