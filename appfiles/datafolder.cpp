@@ -9,6 +9,13 @@
 #include <unistd.h>
 
 namespace appfiles {
+namespace {
+QString &overriddenFolder()
+{
+    static QString folder;
+    return folder;
+}
+} // namespace
 
 bool isWritableFolder(const QString &folder)
 {
@@ -36,11 +43,19 @@ QString dataFolder(const QString &programFolder)
 
 QString dataFolder()
 {
-    return dataFolder(QCoreApplication::applicationDirPath());
+    const QString &folder = overriddenFolder();
+    return folder.isEmpty() ? dataFolder(QCoreApplication::applicationDirPath()) : folder;
+}
+
+void overrideDataFolder(const QString &folder)
+{
+    overriddenFolder() = folder;
 }
 
 QString settingsFile(const QString &fileName)
 {
+    if (!overriddenFolder().isEmpty())
+        return overriddenFolder() + QLatin1Char('/') + fileName;
     const QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/') + fileName;
     if (QFileInfo::exists(beside))
         return beside;

@@ -22,12 +22,17 @@ bool isWritableFolder(const QString &folder);
 // $XDG_DATA_HOME/wheelbase/<applicationName> (~/.local/share/...), created
 // when missing.
 QString dataFolder(const QString &programFolder);
-// dataFolder() of the running executable's folder.
+// dataFolder() of the running executable's folder, or the folder given to
+// overrideDataFolder().
 QString dataFolder();
+// Tests point a program at a temporary folder before they build its window;
+// settingsFile() then looks there too. An empty folder ends the override.
+void overrideDataFolder(const QString &folder);
 
 // Where a settings file such as updater.ini is looked up: beside the
 // executable first, then $XDG_CONFIG_HOME/wheelbase/<fileName>. Returns the
 // first that exists, or the one beside the executable when neither does.
+// With an overridden data folder, the file in that folder.
 QString settingsFile(const QString &fileName);
 
 } // namespace appfiles

@@ -3,7 +3,7 @@
 #include "chanset/window/mainwindow.h"
 #include "ui_mainwindow.h"
 
-#include "chanset/window/formfonts.h"
+#include "quc/formfonts.h"
 #include "devicelink/devicesession.h"
 #include "devicelink/openusb.h"
 #include "images/skinimages.h"

@@ -3,23 +3,14 @@
 #include "appfiles/datafolder.h"
 
 namespace profiles {
-namespace {
-QString &overriddenFolder()
-{
-    static QString folder;
-    return folder;
-}
-} // namespace
-
 QString applicationFolder()
 {
-    const QString &folder = overriddenFolder();
-    return folder.isEmpty() ? appfiles::dataFolder() : folder;
+    return appfiles::dataFolder();
 }
 
 void setApplicationFolder(const QString &folder)
 {
-    overriddenFolder() = folder;
+    appfiles::overrideDataFolder(folder);
 }
 
 QString profileFolder()

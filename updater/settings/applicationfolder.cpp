@@ -5,30 +5,19 @@
 
 namespace updater {
 
-namespace {
-QString &overriddenFolder()
-{
-    static QString folder;
-    return folder;
-}
-} // namespace
-
 QString applicationFolder()
 {
-    const QString &folder = overriddenFolder();
-    return folder.isEmpty() ? appfiles::dataFolder() : folder;
+    return appfiles::dataFolder();
 }
 
 void setApplicationFolder(const QString &folder)
 {
-    overriddenFolder() = folder;
+    appfiles::overrideDataFolder(folder);
 }
 
 QString settingsFilePath()
 {
-    const QString fileName = QLatin1String(SettingsFileName);
-    const QString &folder = overriddenFolder();
-    return folder.isEmpty() ? appfiles::settingsFile(fileName) : folder + QLatin1Char('/') + fileName;
+    return appfiles::settingsFile(QLatin1String(SettingsFileName));
 }
 
 } // namespace updater

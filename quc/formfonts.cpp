@@ -1,4 +1,4 @@
-#include "chanset/window/formfonts.h"
+#include "quc/formfonts.h"
 
 #include <QFont>
 #include <QFontDatabase>
