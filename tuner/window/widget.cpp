@@ -17,6 +17,7 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPixmapCache>
 #include <QScreen>
 #include <QTranslator>
 
@@ -38,6 +39,7 @@ constexpr int SendDelayMs = 500;
 constexpr int ReportIntervalMs = 100;
 constexpr int JoystickIntervalMs = 50;
 constexpr int StatusLampStepMs = 1000;
+constexpr int PixmapCacheKib = 1024;
 
 // The form names Windows fonts. Where they are not installed, map them to an
 // installed Chinese family, so the captions neither fall back to a Latin-only
@@ -79,6 +81,11 @@ Widget::Widget(QWidget *parent)
 {
     initImageResources();
     substituteMissingFormFonts();
+    // A lamp given another image style caches a new scaled copy of its image
+    // and never uses the old one again; with the button lamps following the
+    // base, the default 10 MB cache would slowly fill with them. What the
+    // window itself draws from the cache fits in far less.
+    QPixmapCache::setCacheLimit(PixmapCacheKib);
     // Frameless before the form exists: changing window flags later re-creates
     // the window and re-polishes every control on all three pages, which
     // costs a good part of the start-up time.
