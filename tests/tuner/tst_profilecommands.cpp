@@ -206,10 +206,12 @@ void TestProfileCommands::loadReachesTheBase()
         QStringLiteral("race.ini"),
         "[MachineSetUp]\nForceFeedback=-40\nExternalElastic=26\n[StreeingAngle]\nSliderStreeingAngle=1080\n");
     select(f, QStringLiteral("race.ini"));
-    QVERIFY(f.device->featureReports().empty());                     // after the pause, not at once
-    QTRY_COMPARE(f.device->featureReports().size(), std::size_t(2)); // machine and game groups
+    // The mode boxes go at once; the sliders after the pause.
+    QCOMPARE(f.device->featureReports().size(), std::size_t(1));
+    QCOMPARE(int(f.device->featureReports()[0][1]), 4);
+    QTRY_COMPARE(f.device->featureReports().size(), std::size_t(3)); // machine and game groups
     const sim::Bytes machine =
-        f.device->featureReports()[0][1] == 1 ? f.device->featureReports()[0] : f.device->featureReports()[1];
+        f.device->featureReports()[1][1] == 1 ? f.device->featureReports()[1] : f.device->featureReports()[2];
     QCOMPARE(frameBytes(machine).left(8).toHex(' '), QByteArray::fromHex("8001 3804 00 d8 00 1a").toHex(' '));
 }
 

@@ -161,7 +161,6 @@ private slots:
         auto *game = f.child<QComboBox>("colorComboBox_2");
         QCOMPARE(speed->currentIndex(), 0);
         QCOMPARE(game->currentIndex(), 0);
-        QVERIFY(!f.window->languageGuard);
 
         sendReport(*f.device, report.constData());
         QVERIFY(awaitPass(f, 1));

@@ -126,6 +126,12 @@ void TestWindow::initTestCase()
 {
     QVERIFY(m_applicationFolder.isValid());
     profiles::setApplicationFolder(m_applicationFolder.path());
+    // Chinese stored: the window keeps the texts it is built with.
+    QVERIFY(QDir().mkpath(m_applicationFolder.path() + QStringLiteral("/ini")));
+    QFile profile(m_applicationFolder.path() + QStringLiteral("/ini/data.ini"));
+    QVERIFY(profile.open(QIODevice::WriteOnly));
+    profile.write("[Language]\nLanguages=0\n");
+    profile.close();
     m_formBus = std::make_unique<SimBus>();
     m_form = std::make_unique<Widget>();
     m_form->show();
@@ -562,8 +568,8 @@ void TestWindow::comboBoxItems()
     QCOMPARE(child<QComboBox>(window, "colorComboBox_2")->maxVisibleItems(), 2);
     for (const char *name : {"colorComboBox", "colorComboBox_2"})
         QCOMPARE(child<QComboBox>(window, QString::fromLatin1(name))->currentIndex(), 0);
-    // The language comes from the default profile.
-    QCOMPARE(child<QComboBox>(window, "comboBox")->currentIndex(), 1);
+    // The language comes from the default profile, which says Chinese here.
+    QCOMPARE(child<QComboBox>(window, "comboBox")->currentIndex(), 0);
 }
 
 void TestWindow::axisGaugesAndSwitches_data()

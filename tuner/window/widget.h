@@ -128,6 +128,10 @@ public slots:
     void SetRSSwitchButtonValue(bool blcheck);
     int Slot_FilterVersionColtrol(QString Language);
 
+    // Chinese and English (widget_language.cpp).
+    void SetWidgetLanguage(int index);
+    void on_comboBox_activated(int index);
+
     // Reports from the base (widget_reports.cpp).
     int ReadReportBufferToSetGames();
     void TimerStatius(bool blset);

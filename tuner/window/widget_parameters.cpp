@@ -129,6 +129,7 @@ void Widget::ProgressToLinedata()
     connect(ui->SliderStreeingAngle, SIGNAL(valueChanged(int)), this, SLOT(SetGaugeArcRange(int)));
     connect(ui->colorComboBox, SIGNAL(currentIndexChanged(int)), this, SLOT(EightZeroZeroFour()));
     connect(ui->colorComboBox_2, SIGNAL(currentIndexChanged(int)), this, SLOT(EightZeroZeroFour()));
+    connect(ui->comboBox, SIGNAL(currentIndexChanged(int)), this, SLOT(SetWidgetLanguage(int)));
     connect(ui->SliderStreeingAngle, SIGNAL(valueChanged(int)), this, SLOT(SetGaugeArcRanges(int)));
 }
 
