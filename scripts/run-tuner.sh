@@ -16,9 +16,13 @@ if [ -z "${HIDSIM_DIR:-}" ] && real_base_attached; then
 fi
 
 export HIDSIM_DIR=${HIDSIM_DIR:-$(mktemp -d /tmp/wheelbase-bus.XXXXXX)}
-build/sim/wheelsim/wheelsim --rate 250 &
+# Other shells can tell the simulated base what to do through a FIFO beside
+# the bus folder: echo fault 4 > <it>, echo replug > <it>, ...
+control=$HIDSIM_DIR.ctl
+build/sim/wheelsim/wheelsim --rate 250 --control "$control" &
 sim_pid=$!
 trap 'kill $sim_pid 2>/dev/null; wait $sim_pid 2>/dev/null || true' EXIT
+echo "Simulated base: commands go to $control (fault 4, effects 0x40, firmware 5000, unplug, plug, replug)"
 # The tuner looks for the base once at start; give the simulator its moment.
 for _ in $(seq 50); do
     compgen -G "$HIDSIM_DIR/*.sock" >/dev/null && break
