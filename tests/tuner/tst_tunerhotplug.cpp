@@ -81,7 +81,12 @@ private slots:
         QVERIFY(m_applicationFolder.isValid());
         profiles::setApplicationFolder(m_applicationFolder.path());
     }
-    void cleanup() { QTRY_COMPARE(hid::openHandleCount(), std::size_t(0)); }
+    void init() { m_staleCloses = hid::staleCloseCount(); }
+    void cleanup()
+    {
+        QTRY_COMPARE(hid::openHandleCount(), std::size_t(0));
+        QCOMPARE(hid::staleCloseCount(), m_staleCloses); // each handle closed once
+    }
     void unreadyBaseIsFoundWhenReady_data();
     void unreadyBaseIsFoundWhenReady();
     void windowRunsWhileSilentInterfacesAreAsked();
@@ -94,6 +99,7 @@ private slots:
 
 private:
     QTemporaryDir m_applicationFolder;
+    std::size_t m_staleCloses = 0;
 };
 
 void TestTunerHotplug::unreadyBaseIsFoundWhenReady_data()
