@@ -2,6 +2,7 @@
 #include "ui_widget.h"
 
 #include "images/skinimages.h"
+#include "quc/formfonts.h"
 
 #include "devicelink/devicepath.h"
 #include "devicelink/devicesession.h"
@@ -14,7 +15,6 @@
 #include <QFileDialog>
 #include <QTimer>
 #include <QFont>
-#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmapCache>
@@ -41,33 +41,15 @@ constexpr int JoystickIntervalMs = 50;
 constexpr int StatusLampStepMs = 1000;
 constexpr int PixmapCacheKib = 1024;
 
-// The form names Windows fonts. Where they are not installed, map them to an
-// installed Chinese family, so the captions neither fall back to a Latin-only
-// face nor depend on how fontconfig happens to be set up.
+// Once per process: every window built afterwards finds the substitutes.
 void substituteMissingFormFonts()
 {
     static bool done = false;
     if (done)
         return;
     done = true;
-
-    const QFontDatabase database;
-    const QStringList installed = database.families();
-    QStringList chinese;
-    for (const QString &preferred : {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Source Han Sans SC"),
-                                     QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans SC")}) {
-        if (installed.contains(preferred))
-            chinese << preferred;
-    }
-    if (chinese.isEmpty())
-        chinese = database.families(QFontDatabase::SimplifiedChinese);
-    if (chinese.isEmpty())
-        return;
-    for (const QString &formFamily :
-         {QStringLiteral("微软雅黑"), QStringLiteral("Microsoft YaHei"), QStringLiteral("Aharoni")}) {
-        if (!installed.contains(formFamily, Qt::CaseInsensitive))
-            QFont::insertSubstitutions(formFamily, chinese);
-    }
+    ::substituteMissingFormFonts(
+        {QStringLiteral("微软雅黑"), QStringLiteral("Microsoft YaHei"), QStringLiteral("Aharoni")});
 }
 
 } // namespace
