@@ -20,36 +20,9 @@ out=${OUT:-screenshots/chanset.png}
 mkdir -p "$(dirname "$out")"
 
 work=$(mktemp -d /tmp/wheelbase-chanset.XXXXXX)
-pids=()
-cleanup() {
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        kill "${pids[i]}" 2>/dev/null || true
-        wait "${pids[i]}" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source scripts/lib/xvfb.sh
 
-wait_for() { # <tenths of a second> <command...>
-    local tries=$1
-    shift
-    for _ in $(seq "$tries"); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    echo "timed out waiting for: $*" >&2
-    return 1
-}
-
-# A display number nobody uses.
-display=99
-while [ -e /tmp/.X11-unix/X$display ] || [ -e /tmp/.X$display-lock ]; do
-    display=$((display + 1))
-done
-Xvfb :$display -screen 0 640x480x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-wait_for 100 test -e /tmp/.X11-unix/X$display
-export DISPLAY=:$display
+start_xvfb 640x480x24
 
 export HIDSIM_DIR=$work/bus
 mkdir -p "$HIDSIM_DIR"

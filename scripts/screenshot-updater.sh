@@ -19,26 +19,7 @@ out=screenshots
 mkdir -p "$out"
 
 work=$(mktemp -d /tmp/wheelbase-updater-shots.XXXXXX)
-pids=()
-cleanup() {
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        kill "${pids[i]}" 2>/dev/null || true
-        wait "${pids[i]}" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-wait_for() { # <tenths of a second> <command...>
-    local tries=$1
-    shift
-    for _ in $(seq "$tries"); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    echo "timed out waiting for: $*" >&2
-    return 1
-}
+source scripts/lib/xvfb.sh
 
 # A portable copy of the updater, so its updater.ini and downloads stay in
 # the work folder.
@@ -60,14 +41,7 @@ pids+=("$FTP_PID")
 read -r _ port <&"${FTP[0]}"
 printf '[Server]\nHost=127.0.0.1\nPort=%s\n' "$port" >"$work/program/updater.ini"
 
-display=99
-while [ -e /tmp/.X11-unix/X$display ] || [ -e /tmp/.X$display-lock ]; do
-    display=$((display + 1))
-done
-Xvfb :$display -screen 0 800x400x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-wait_for 100 test -e /tmp/.X11-unix/X$display
-export DISPLAY=:$display
+start_xvfb 800x400x24
 
 export HIDSIM_DIR=$work/bus
 mkdir -p "$HIDSIM_DIR"

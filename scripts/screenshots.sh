@@ -24,26 +24,7 @@ mkdir -p "$out"
 rm -f "$out"/tuner-*.png
 
 work=$(mktemp -d /tmp/wheelbase-shots.XXXXXX)
-pids=()
-cleanup() {
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        kill "${pids[i]}" 2>/dev/null || true
-        wait "${pids[i]}" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-wait_for() { # <tenths of a second> <command...>
-    local tries=$1
-    shift
-    for _ in $(seq "$tries"); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    echo "timed out waiting for: $*" >&2
-    return 1
-}
+source scripts/lib/xvfb.sh
 
 # Where each control of the window is, by name.
 declare -A at
@@ -57,15 +38,7 @@ mkdir -p "$work/app"
 cp "$BUILD_DIR/tuner/tuner" "$work/app/tuner"
 tuner=$work/app/tuner
 
-# A display number nobody uses.
-display=99
-while [ -e /tmp/.X11-unix/X$display ] || [ -e /tmp/.X$display-lock ]; do
-    display=$((display + 1))
-done
-Xvfb :$display -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-wait_for 100 test -e /tmp/.X11-unix/X$display
-export DISPLAY=:$display
+start_xvfb 1280x720x24
 
 export HIDSIM_DIR=$work/bus
 mkdir -p "$HIDSIM_DIR"
