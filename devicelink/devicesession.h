@@ -4,7 +4,7 @@
 // sends commands, and remembers why the last open or send failed so a window
 // can tell the user something better than nothing.
 //
-// The windows keep the names their specification gives them (OpenUSBHandle,
+// The windows keep their long-standing names (OpenUSBHandle,
 // SendDataToUsb, deviceFound, ...) as thin faces over one session.
 #pragma once
 

@@ -4,10 +4,10 @@
 #include "ui_mainwindow.h"
 
 #include "devicelink/devicesession.h"
+#include "devicelink/linkproblemnotice.h"
 #include "devicelink/logging.h"
 #include "devicelink/usbthread.h"
 
-#include <QMessageBox>
 
 namespace {
 const QString ConnectedStyle = QStringLiteral("border-radius:22px;background-color: rgb(0, 190, 0);");
@@ -103,18 +103,6 @@ void MainWindow::showDeviceAccessProblem()
 {
     const bool present = m_session->lastError() == devicelink::LinkError::NotPermitted
                          || (deviceFound && !m_session->isOpen());
-    if (!present) {
-        if (m_accessMessage)
-            m_accessMessage->close();
-        return;
-    }
-    if (!m_accessMessage) {
-        m_accessMessage =
-            new QMessageBox(QMessageBox::Warning, tr("Warning"), QString(), QMessageBox::Ok, this);
-        m_accessMessage->setObjectName(QStringLiteral("deviceAccessMessage"));
-        m_accessMessage->setWindowModality(Qt::NonModal);
-        m_accessMessage->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    m_accessMessage->setText(m_session->errorString());
-    m_accessMessage->show();
+    devicelink::updateLinkProblemNotice(m_accessMessage, this,
+                                        present ? m_session->errorString() : QString());
 }

@@ -7,11 +7,11 @@
 #include "ui_widget.h"
 
 #include "devicelink/devicesession.h"
+#include "devicelink/linkproblemnotice.h"
 #include "devicelink/logging.h"
 #include "devicelink/sendreport.h"
 #include "devicelink/usbthread.h"
 
-#include <QMessageBox>
 #include <QTimer>
 
 int Widget::OpenUSBHandle()
@@ -149,18 +149,7 @@ void Widget::stopReader()
 // plug the base in again while the tuner runs.
 void Widget::showDeviceAccessProblem()
 {
-    if (m_session->lastError() != devicelink::LinkError::NotPermitted) {
-        if (m_accessMessage)
-            m_accessMessage->close();
-        return;
-    }
-    if (!m_accessMessage) {
-        m_accessMessage =
-            new QMessageBox(QMessageBox::Warning, tr("Warning"), QString(), QMessageBox::Ok, this);
-        m_accessMessage->setObjectName(QStringLiteral("deviceAccessMessage"));
-        m_accessMessage->setWindowModality(Qt::NonModal);
-        m_accessMessage->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    m_accessMessage->setText(m_session->errorString());
-    m_accessMessage->show();
+    const bool closedToUser = m_session->lastError() == devicelink::LinkError::NotPermitted;
+    devicelink::updateLinkProblemNotice(m_accessMessage, this,
+                                        closedToUser ? m_session->errorString() : QString());
 }
