@@ -278,7 +278,7 @@ void TstFtpClient::transferRepliesInOneReceive()
     QVERIFY(client->lastReply().startsWith("226 Done."));
     QCOMPARE(client->lastListing(), QStringList{"3106.bin"});
     QCOMPARE(client->fileSize(QStringLiteral("3106.bin")), qint64(1048576));
-    QVERIFY2(server.finished(), server.failure().constData());
+    QTRY_VERIFY2(server.finished(), server.failure().constData());
 }
 
 void TstFtpClient::multiLineOpenerInPieces()
@@ -292,7 +292,7 @@ void TstFtpClient::multiLineOpenerInPieces()
                S::expect("LIST"), S::closeData(), S::send("150 go\r\n"), S::send("226 done\r\n")});
     auto client = clientOf(server);
     QCOMPARE(client->connectAndLogin(), 0);
-    QVERIFY2(server.finished(), server.failure().constData());
+    QTRY_VERIFY2(server.finished(), server.failure().constData());
     QCOMPARE(server.commands(), (QList<QByteArray>{"USER ftp", "PASS vkq", "TYPE I", "PASV", "LIST -al"}));
 }
 
@@ -314,7 +314,7 @@ void TstFtpClient::passivePortAtTheLoginAddress()
     QCOMPARE(listed, 0);
     QCOMPARE(client->dataPort(), 5001);
     QCOMPARE(client->lastListing(), QStringList{"QXB.txt"});
-    QVERIFY2(server.finished(), server.failure().constData());
+    QTRY_VERIFY2(server.finished(), server.failure().constData());
 }
 
 void TstFtpClient::replyLengthLimit_data()

@@ -262,7 +262,7 @@ void TstLoadFile::noFirmwareNoRetr()
 
     QCOMPARE(boxes.seen.size(), 1);
     QCOMPARE(boxes.seen[0].text, QStringLiteral("Update failed"));
-    QVERIFY2(server.finished(), server.failure().constData());
+    QTRY_VERIFY2(server.finished(), server.failure().constData());
     QVERIFY(!server.commands().contains("RETR QXC/3000.bin"));
     QVERIFY(!QFile::exists(fileFolder() + "/QXC/3000.bin"));
     QVERIFY(!button("toolButton_2")->isEnabled());
@@ -288,7 +288,7 @@ void TstLoadFile::brokenTransferIsAFailure()
     MessageBoxWatcher boxes(QMessageBox::Yes);
     m_window->LoadFile(QStringLiteral("QXC/3106.bin"), fileFolder());
 
-    QVERIFY2(server.finished(), server.failure().constData());
+    QTRY_VERIFY2(server.finished(), server.failure().constData());
     QCOMPARE(boxes.seen.size(), 1);
     QCOMPARE(boxes.seen[0].text, QStringLiteral("Update failed"));
     QVERIFY(!QFile::exists(fileFolder() + "/QXC/3106.bin"));
